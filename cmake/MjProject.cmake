@@ -1,0 +1,65 @@
+# Shared build settings and the helpers every folder uses.
+
+add_compile_options(-Wall -Wextra)
+if(MJ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover)
+endif()
+
+# Adds the subdirectory when it has a CMakeLists.txt, so subsystems can arrive one at a time.
+function(mj_add_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# mj_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# A GoogleTest executable linked with the test support library; tests are listed at test time
+# so that building never runs the binaries.
+function(mj_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE mj_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MJ_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               TIMEOUT 300
+               LABELS "${ARG_LABELS}")
+endfunction()
+
+if(MJ_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_custom_target(fuzz_all)
+endif()
+
+# mj_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] CORPUS <dir> [RUNS <n>])
+# With MJ_FUZZ (clang) a libFuzzer binary run by ctest for a bounded number of runs over a copy of the
+# corpus; otherwise the same harness with a replay main() that feeds every corpus file once, so the
+# harness also runs in the ordinary test presets.
+function(mj_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
+  if(MJ_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_all ${name})
+    add_test(NAME fuzz.${name}
+      COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${ARG_CORPUS}
+              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus -DRUNS=${ARG_RUNS}
+              -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 900
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+    add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${ARG_CORPUS})
+    set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()

@@ -1,0 +1,14 @@
+#pragma once
+// The one owner of all run state. Each subsystem keeps its state in its own sub-struct; routines
+// take the Client& they work on, so a test builds a fresh client in a few lines.
+
+#include "platform/platform.h"
+
+struct Client {
+  explicit Client(platform::Platform& p) : platform(p) {}
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  platform::Platform& platform;
+  platform::Clock& clock() { return *platform.clock; }
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The services that stand in for the operating system, handed to the Client. The program builds the
+// real ones (RealPlatform); tests build fakes (tests/support/fake_platform.h).
+
+#include "platform/clock.h"
+#include "platform/message_boxes.h"
+#include "platform/process_exit.h"
+#include "platform/random.h"
+
+namespace platform {
+
+struct Platform {
+  Clock* clock = nullptr;
+  ProcessExit* exit = nullptr;
+  MessageBoxes* boxes = nullptr;
+  Random random;
+};
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QHash>
+
+#include "platform/clock.h"
+
+class QTimer;
+
+namespace platform {
+
+// Real time on QElapsedTimer; each armed timer control is a QTimer of the UI thread.
+class RealClock final : public Clock {
+ public:
+  RealClock();
+  ~RealClock() override;
+  qint64 NowMs() const override;
+  void SleepMs(qint64 ms) override;
+  void ProcessPendingEvents() override;
+  void Arm(TimerControl* timer) override;
+  void Disarm(TimerControl* timer) override;
+
+ private:
+  QElapsedTimer elapsed_;
+  QHash<TimerControl*, QTimer*> timers_;
+};
+
+}  // namespace platform
