@@ -3,6 +3,7 @@
 // take the Client& they work on, so a test builds a fresh client in a few lines.
 
 #include "platform/platform.h"
+#include "table/table_model.h"
 
 struct Client {
   explicit Client(platform::Platform& p) : platform(p) {}
@@ -10,5 +11,6 @@ struct Client {
   Client& operator=(const Client&) = delete;
 
   platform::Platform& platform;
+  TableModel table;  // the seats, the wall and the wild tile
   platform::Clock& clock() { return *platform.clock; }
 };
