@@ -2,6 +2,7 @@
 // The one owner of all run state. Each subsystem keeps its state in its own sub-struct; routines
 // take the Client& they work on, so a test builds a fresh client in a few lines.
 
+#include "connection/connection_state.h"
 #include "platform/platform.h"
 #include "table/table_model.h"
 
@@ -11,6 +12,7 @@ struct Client {
   Client& operator=(const Client&) = delete;
 
   platform::Platform& platform;
+  ConnectionState connection;  // command line, lobby link, rings, socket
   TableModel table;  // the seats, the wall and the wild tile
   platform::Clock& clock() { return *platform.clock; }
 };

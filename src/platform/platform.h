@@ -3,6 +3,7 @@
 // real ones (RealPlatform); tests build fakes (tests/support/fake_platform.h).
 
 #include "platform/clock.h"
+#include "platform/lobby_link.h"
 #include "platform/message_boxes.h"
 #include "platform/process_exit.h"
 #include "platform/random.h"
@@ -13,6 +14,7 @@ struct Platform {
   Clock* clock = nullptr;
   ProcessExit* exit = nullptr;
   MessageBoxes* boxes = nullptr;
+  LobbyLink* lobby = nullptr;
   Random random;
 };
 

@@ -22,17 +22,44 @@ class RecordingBoxes final : public platform::MessageBoxes {
   QStringList texts;
 };
 
+// A lobby that is there (or not) and records every frame sent to it.
+class FakeLobby final : public platform::LobbyLink {
+ public:
+  struct Frame {
+    quint32 msg, wparam, lparam;
+  };
+  bool Find(const QString& title) override {
+    titles.append(title);
+    return present;
+  }
+  bool Send(quint32 msg, quint32 wparam, quint32 lparam) override {
+    if (!present) return false;
+    frames.append({msg, wparam, lparam});
+    return true;
+  }
+  QList<quint32> Messages() const {
+    QList<quint32> m;
+    for (const Frame& f : frames) m.append(f.msg);
+    return m;
+  }
+  bool present = true;
+  QStringList titles;
+  QList<Frame> frames;
+};
+
 // Fakes for every platform service, wired into one Platform for a Client under test.
 struct FakePlatform {
   FakePlatform() {
     platform.clock = &clock;
     platform.exit = &exit;
     platform.boxes = &boxes;
+    platform.lobby = &lobby;
     platform.random.Seed(12345);
   }
   ManualClock clock;
   RecordingExit exit;
   RecordingBoxes boxes;
+  FakeLobby lobby;
   platform::Platform platform;
 };
 
