@@ -50,7 +50,7 @@ TEST(CommandLine, ShortAndSpectatorLines) {
       {"a$p$h$$r$0$", CommandLineError::BadField, 0, 0, "", 0},       // empty port
       {"a$p$h$80x$r$0$", CommandLineError::BadField, 0, 0, "", 0},    // not a number
       {"a$p$h$32768$r$0$", CommandLineError::BadField, 0, 0, "", 0},  // out of range
-      {"a$p$h$-32768$r$2.5$", CommandLineError::None, 0, 0, "", 0},   // 2.5 rounds to 2
+      {"a$p$h$-32768$r$0.5$", CommandLineError::None, 0, 0, "", 0},   // 0.5 rounds to 0
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
