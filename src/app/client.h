@@ -3,6 +3,7 @@
 // take the Client& they work on, so a test builds a fresh client in a few lines.
 
 #include "connection/connection_state.h"
+#include "connection/main_loop_state.h"
 #include "dispatch/dispatch_state.h"
 #include "input/input_state.h"
 #include "platform/platform.h"
@@ -11,12 +12,13 @@
 #include "table/table_model.h"
 
 struct Client {
-  explicit Client(platform::Platform& p) : platform(p) {}
+  explicit Client(platform::Platform& p) : platform(p), loop(*p.clock) {}
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
   platform::Platform& platform;
   ConnectionState connection;  // command line, lobby link, rings, socket
+  MainLoopState loop;          // the 50 ms main loop and its timers
   TableModel table;  // the seats, the wall and the wild tile
   DispatchState dispatch;  // what the server's commands set
   InputState input;        // the local player's input
