@@ -4,6 +4,7 @@
 
 #include "connection/connection_state.h"
 #include "platform/platform.h"
+#include "sound/sound_state.h"
 #include "table/table_model.h"
 
 struct Client {
@@ -14,5 +15,6 @@ struct Client {
   platform::Platform& platform;
   ConnectionState connection;  // command line, lobby link, rings, socket
   TableModel table;  // the seats, the wall and the wild tile
+  SoundState sound;  // effect files, voice folder, switches, the audio device
   platform::Clock& clock() { return *platform.clock; }
 };
