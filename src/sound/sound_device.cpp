@@ -17,6 +17,9 @@ constexpr int kMaxWaveBytes = INT_MAX;
 float GainOfHundredthsDb(int hundredths) { return static_cast<float>(std::pow(10.0, hundredths / 2000.0)); }
 
 std::unique_ptr<SoundDevice> SoundDevice::Open(QString* error) {
+  // SDL's audio brings up its event queue, which would otherwise take SIGINT and SIGTERM from the
+  // program: Ctrl-C would no longer end the client.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = QString::fromUtf8(SDL_GetError());
     return nullptr;
@@ -58,7 +61,8 @@ std::optional<PcmFrames> SoundDevice::LoadWave(const QString& file) {
   std::optional<PcmFrames> result;
   // One conversion of the whole file: SDL's audio stream drops the resampler's last block on flush.
   SDL_AudioCVT cvt{};
-  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
+  const int built =
+      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
   const int multiple = built > 0 ? cvt.len_mult : 1;
   if (built >= 0 && multiple > 0 && length <= static_cast<Uint32>(kMaxWaveBytes / multiple)) {
     std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(multiple));

@@ -11,8 +11,10 @@ namespace {
 
 constexpr int kVoiceAttenuation = -800;  // hundredths of a decibel
 
+// By SoundIndex; 0 and 7 have no file.
 const char* const kSoundFileNames[9] = {
-    nullptr, "majiang.wav", "dapai.wav", "qupai.wav", "xipai.wav", "zhise.wav", "tishi.wav", nullptr, "lianwex.wav",
+    nullptr,     "majiang.wav", "dapai.wav", "qupai.wav",   "xipai.wav",
+    "zhise.wav", "tishi.wav",   nullptr,     "lianwex.wav",
 };
 
 QString ProgramFolder(SoundState& sound) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <csignal>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -331,6 +332,16 @@ TEST_F(SoundEngineTest, NoAudioDeviceTurnsFunctionSoundsOff) {
   UseDriver("disk");
   InitSound(client);
   EXPECT_TRUE(client.sound.Device);
+}
+
+TEST_F(SoundEngineTest, OpeningTheDeviceLeavesSignalsToTheProgram) {
+  InitSound(client);
+  ASSERT_TRUE(client.sound.Device);
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+  }
 }
 
 TEST_F(SoundEngineTest, LostDeviceTurnsFunctionSoundsOffAtTheNextCall) {
