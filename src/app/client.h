@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "results/results_state.h"
 #include "social/social_state.h"
+#include "sound/sound_state.h"
 #include "table/table_model.h"
 
 struct Client {
@@ -24,5 +25,6 @@ struct Client {
   InputState input;        // the local player's input
   ResultsState results;    // claim display and results
   SocialState social;      // chat and the item plug-in link
+  SoundState sound;  // effect files, voice folder, switches, the audio device
   platform::Clock& clock() { return *platform.clock; }
 };
