@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/client.h"
+#include "connection/general_helpers.h"
 #include "platform/gbk_codec.h"
 #include "social/chat_line.h"
 #include "social/item_plugin.h"
@@ -16,16 +17,6 @@ constexpr int kChatMaxChars = 100;
 constexpr int kChatMaxBytes = 2 * kChatMaxChars;
 constexpr int kPluginMarkerAt = 236;
 constexpr int kSeatNameLength = 16;
-
-// The bit number of a one-hot seat bit (the highest set bit of any other value; 0 for 0).
-int BitNumber(uint8_t value) {
-  int n = 0;
-  while (value > 1) {
-    value >>= 1;
-    ++n;
-  }
-  return n;
-}
 
 void StampSessionBytes(const ConnectionState& c, Packet& packet) {
   packet[kSessionBytesAt] = c.SessionBytes[0];
@@ -56,7 +47,7 @@ void AppendSeatName(ConnectionState& c) {
   const Packet& p = c.CurrentPacket;
   QString name;
   for (int i = kPayloadStart; i < kPayloadStart + kSeatNameLength && p[i] != 0; ++i) name.append(QChar(p[i]));
-  c.ServerSeatNames[BitNumber(c.CurrentCommand.Seat)] += name;
+  c.ServerSeatNames[OneHotIndex(c.CurrentCommand.Seat)] += name;
 }
 
 uint32_t PluginMarker(const Packet& p) {
@@ -77,7 +68,7 @@ void HandleChatPacket(Client& client) {
   cmd.Seat &= 15;
   const uint8_t local = client.table.SeatTable[0].SeatBit;
   line.fromSide = local != 0 && cmd.Seat != 0;
-  if (line.fromSide) cmd.Seat = static_cast<uint8_t>((BitNumber(local) + 4 - BitNumber(cmd.Seat)) % 4);
+  if (line.fromSide) cmd.Seat = static_cast<uint8_t>((OneHotIndex(local) + 4 - OneHotIndex(cmd.Seat)) % 4);
   line.seat = cmd.Seat;
   line.kind = cmd.Params[0];
   line.phrase = cmd.Params[3];
