@@ -1,6 +1,7 @@
 // The receive path: server bytes in arbitrary pieces into the rings, TakePacket on every whole
-// packet. Input: byte 0 the local seat bit, byte 1 the plug-in state (low bits) and the proxy
-// handshake (bit 7), bytes 2-3 the seed of the piece sizes, the rest the byte stream.
+// packet. Input: byte 0 the local seat bit, byte 1 the plug-in state (low bits), no packets taken
+// so the ring fills (bit 6) and the proxy handshake (bit 7), bytes 2-3 the seed of the piece
+// sizes, the rest the byte stream.
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   client->social.ItemPluginState = static_cast<int16_t>((data[1] & 3) - 1);
   client->social.ItemPlugin = std::make_unique<CountingPlugin>();
   client->connection.ProxyHandshakeDone = (data[1] & 0x80) ? 0 : -1;
+  const bool takePackets = (data[1] & 0x40) == 0;
   uint32_t seed = (uint32_t{data[2]} << 8 | data[3]) + 1;
 
   const char* stream = reinterpret_cast<const char*>(data + 4);
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stream += piece;
     left -= piece;
     if (fake.exit.ended) break;
-    while (ReceiveQueuedBytes(*client) >= kPacketSize) TakePacket(*client);
+    while (takePackets && ReceiveQueuedBytes(*client) >= kPacketSize) TakePacket(*client);
   }
   return 0;
 }
