@@ -4,6 +4,7 @@
 
 #include "connection/connection_state.h"
 #include "connection/main_loop_state.h"
+#include "connection/socket_events.h"
 #include "dispatch/dispatch_state.h"
 #include "input/input_state.h"
 #include "platform/platform.h"
@@ -12,7 +13,7 @@
 #include "table/table_model.h"
 
 struct Client {
-  explicit Client(platform::Platform& p) : platform(p), loop(*p.clock) {}
+  explicit Client(platform::Platform& p) : platform(p), loop(*p.clock) { WireSocketEvents(*this); }
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
