@@ -186,23 +186,41 @@ void ResetRings(Client& client) {
   c.ReceiveWriteIndex = 0;
 }
 
+// The packet fixes where each character starts (a byte of 0x80 or above always takes the next
+// one), so a pair that is no GBK character becomes one U+FFFD and the text goes on after it.
 QString DecodeChatText(const Packet& packet) {
   QByteArray bytes;
   bytes.reserve(kChatTextLast - kPayloadStart + 2);
+  int pairs = 0;
   for (int i = kPayloadStart; i <= kChatTextLast;) {
     const uint8_t byte = packet[i];
     if (byte == 0) break;
     bytes.append(static_cast<char>(byte));
     if (byte >= 0x80) {
       bytes.append(static_cast<char>(packet[i + 1]));  // a lead byte at 215 takes byte 216
+      ++pairs;
       i += 2;
     } else {
       ++i;
     }
   }
-  QString text = platform::DecodeGbk(bytes);
-  // A lead byte followed by 0 is no character of its own; the text ends there too.
-  const qsizetype nul = text.indexOf(QChar(u'\0'));
-  if (nul >= 0) text.truncate(nul);
+  bool ok = true;
+  QString text = platform::DecodeGbk(bytes, &ok);
+  if (ok && text.size() == bytes.size() - pairs) return text;
+
+  qWarning("chat text holds bytes that are no GBK character");
+  text.clear();
+  for (qsizetype i = 0; i < bytes.size();) {
+    const auto byte = static_cast<uint8_t>(bytes[i]);
+    if (byte < 0x80) {
+      text.append(QChar(byte));
+      ++i;
+      continue;
+    }
+    bool pairOk = false;
+    const QString c = platform::DecodeGbk(bytes.mid(i, 2), &pairOk);
+    text.append(pairOk && c.size() == 1 ? c.at(0) : QChar(QChar::ReplacementCharacter));
+    i += 2;
+  }
   return text;
 }
