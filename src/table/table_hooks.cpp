@@ -1,0 +1,5 @@
+#include "table/table_hooks.h"
+
+void ClearTable(Client&) {}
+void ResetTableLayout(Client&) {}
+void ResetSeats(Client&) {}
