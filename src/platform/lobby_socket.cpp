@@ -108,8 +108,11 @@ bool LocalLobbyLink::Open(const QString& title) {
   struct stat st {};
   if (::lstat(QFile::encodeName(dir).constData(), &st) != 0) return false;  // no lobby has run
   if (!LobbyDirIsSafe(dir, me)) {
-    qWarning("lobby link: %s is not a directory of mode 0700 owned by us; not trusted",
-             qPrintable(dir));
+    // Said once: the lobby is looked for every few ticks while connecting.
+    if (!warnedUnsafeDir_)
+      qWarning("lobby link: %s is not a directory of mode 0700 owned by us; not trusted",
+               qPrintable(dir));
+    warnedUnsafeDir_ = true;
     return false;
   }
   const QString path = dir + QLatin1Char('/') + LobbySocketName(title);

@@ -80,6 +80,7 @@ class LocalLobbyLink final : public LobbyLink {
   QLocalSocket* socket_ = nullptr;
   QString title_;
   LobbyFrameReader reader_;
+  bool warnedUnsafeDir_ = false;
 };
 
 }  // namespace platform

@@ -271,6 +271,7 @@ TEST_F(LobbyLinkTest, AGoneLobbyIsNotFoundAndRestoringItEndsTheProgram) {
 
   // The lobby ends; the client has handled no event since, yet does not take the old link for open.
   server.reset();
+  EXPECT_FALSE(link.Send(0x400, 0, 0)) << "writing to a closed peer fails, and raises no SIGPIPE";
   EXPECT_FALSE(link.Find(kChineseTitle));
   RestoreLobbyWindow(client);
   EXPECT_TRUE(fake.exit.ended);
