@@ -3,16 +3,26 @@
 // take the Client& they work on, so a test builds a fresh client in a few lines.
 
 #include "connection/connection_state.h"
+#include "connection/main_loop_state.h"
+#include "dispatch/dispatch_state.h"
+#include "input/input_state.h"
 #include "platform/platform.h"
+#include "results/results_state.h"
+#include "social/social_state.h"
 #include "table/table_model.h"
 
 struct Client {
-  explicit Client(platform::Platform& p) : platform(p) {}
+  explicit Client(platform::Platform& p) : platform(p), loop(*p.clock) {}
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
   platform::Platform& platform;
   ConnectionState connection;  // command line, lobby link, rings, socket
+  MainLoopState loop;          // the 50 ms main loop and its timers
   TableModel table;  // the seats, the wall and the wild tile
+  DispatchState dispatch;  // what the server's commands set
+  InputState input;        // the local player's input
+  ResultsState results;    // claim display and results
+  SocialState social;      // chat and the item plug-in link
   platform::Clock& clock() { return *platform.clock; }
 };
