@@ -503,7 +503,7 @@ QImage Table(QSize size) {
   bar.setColorAt(1, QColor(40, 20, 10));
   p.setPen(QPen(QColor(200, 150, 70), 2));
   p.setBrush(bar);
-  p.drawRoundedRect(QRectF(300, 688, 620, 82), 10, 10);
+  p.drawRoundedRect(QRectF(300, 688, 716, 82), 10, 10);
   p.end();
   if (size.width() == w) return image;
   return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -904,15 +904,18 @@ void DrawAll(Output& out) {
     out.Named(QStringLiteral("frame_close_%1").arg(state), FrameButton(true, state));
   }
   out.Named("icon", Icon());
-  out.Named("exit_dialog", Panel({320, 180}, U("退出")));
-  out.Named("other_exit_dialog", Panel({319, 180}, U("退出")));
+  // The dialogs write pale yellow text straight on their backgrounds, so these are dark.
+  const QColor dialogTop(130, 45, 25), dialogBottom(60, 15, 5), dialogBorder(230, 160, 60);
+  out.Named("exit_dialog", Panel({320, 180}, U("退出"), dialogTop, dialogBottom, dialogBorder));
+  out.Named("other_exit_dialog", Panel({319, 180}, U("退出"), dialogTop, dialogBottom, dialogBorder));
   out.Named("other_exit_ok", DialogButton({70, 30}, U("确定"), false));
   out.Named("other_exit_cancel", DialogButton({70, 30}, U("取消"), false));
   out.Named("score_board", ScoreBoard({639, 480}, U("战绩板"), true));
   out.Named("score_close_0", CloseBox({19, 21}));
   out.Named("score_close_1", CloseBox({21, 21}));
   out.Named("hero_board", ScoreBoard({655, 454}, U("英雄榜"), false));
-  out.Named("zhahu", Panel({348, 63}, QString(), QColor(250, 230, 190), QColor(230, 200, 150)));
+  // Tan dark enough for the notice's yellow text.
+  out.Named("zhahu", Panel({348, 63}, QString(), QColor(200, 140, 80), QColor(160, 100, 50)));
   out.Named("zhahu_close", CloseBox({16, 16}));
   out.Named("chat_window", Panel({319, 181}, U("聊天")));
   out.Named("phrase_window", Panel({319, 180}, U("快捷语")));
