@@ -7,6 +7,7 @@
 #include "input/input_state.h"
 #include "platform/platform.h"
 #include "results/results_state.h"
+#include "table/table_display.h"
 #include "table/table_model.h"
 
 struct Client {
@@ -17,6 +18,7 @@ struct Client {
   platform::Platform& platform;
   ConnectionState connection;  // command line, lobby link, rings, socket
   TableModel table;  // the seats, the wall and the wild tile
+  TableDisplay display;  // layout scale, picture tables, control-button flags, the table window
   DispatchState dispatch;  // per-hand counters of the command handling
   InputState input;  // the player's input
   ResultsState results;  // end-of-hand reveal and winner

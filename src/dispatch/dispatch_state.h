@@ -1,6 +1,7 @@
 #pragma once
 // Per-hand counters of the server command handling that the table reset clears.
 
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -13,4 +14,12 @@ struct DispatchState {
   int16_t HandInProgress = 0;
   std::array<std::array<int16_t, kResultItemCount + 1>, 4> ResultItems{};  // by side
   std::array<double, 4> HandScores{};  // by side
+
+  // Start values come from the table layout.
+  int16_t TableStateExpected = -1;  // the first table-information command places the countdown
+  int16_t SeatingPending = 0;
+  int16_t PluginShutdownPending = 0;
+  int16_t ResultShowState = 0;
+  std::array<double, 4> WealthPerSeat{};
+  QString WealthCaption;
 };

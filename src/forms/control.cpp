@@ -159,6 +159,11 @@ void Control::ZOrder(int position) {
     self_.raise();
 }
 
+void Control::StackAbove(Control& other) {
+  if (!container_ || other.container_ != container_ || other.layer_ != layer_ || &other == this) return;
+  container_->PlaceAbove(this, &other);
+}
+
 bool Control::SetPicture(const QImage&, int) { return false; }
 
 void Control::CopySettingsFrom(const Control& o) {
@@ -256,6 +261,24 @@ void Container::SendToBack(Control* c) {
   }
   // The back of the windowed layer is still above every graphic control.
   c->widget().stackUnder(&v[1]->widget());
+}
+
+void Container::PlaceAbove(Control* c, Control* anchor) {
+  auto& v = LayerOf(c);
+  v.erase(std::remove(v.begin(), v.end(), c), v.end());
+  auto at = std::find(v.begin(), v.end(), anchor);
+  if (at == v.end()) {
+    v.push_back(c);
+    BringToFront(c);
+    return;
+  }
+  at = v.insert(at + 1, c);
+  if (at + 1 != v.end()) {
+    c->widget().stackUnder(&(*(at + 1))->widget());
+  } else {
+    c->widget().raise();
+    if (c->layer() == Layer::Graphic) RaiseWindowed();
+  }
 }
 
 }  // namespace forms

@@ -91,6 +91,9 @@ class Control {
 
   // 0 brings the control to the front of its layer, 1 sends it to the back of its layer.
   void ZOrder(int position = BringToFront);
+  // Puts the control directly above another control of the same container and layer; a new array
+  // element takes its place this way, just above the element before it.
+  void StackAbove(Control& other);
 
   // The resource id of the picture shown, -1 for none or a picture that did not come from a resource.
   int PictureId() const { return picture_id_; }
@@ -156,6 +159,7 @@ class Container {
   void Unregister(Control* c);
   void BringToFront(Control* c);
   void SendToBack(Control* c);
+  void PlaceAbove(Control* c, Control* anchor);
   void RaiseWindowed();
   std::vector<Control*>& LayerOf(const Control* c);
 

@@ -1,6 +1,7 @@
 #pragma once
 // A control array: element 0 (and any other designed element) comes from the form's design;
-// Load(i) creates element i at run time as a copy of element 0's settings, hidden. The elements are
+// Load(i) creates element i at run time as a copy of element 0's settings, hidden, stacked just
+// above the element before it, so created elements stay low in the design's stacking. The elements are
 // widgets owned by their container; the array only names them by index.
 
 #include <QPointer>
@@ -39,6 +40,7 @@ class ControlArray {
     e->CopySettingsFrom(first);
     e->SetVisible(false);
     e->SetIndex(index);
+    e->StackAbove(*Below(index));
     elements_[index] = e;
     Wire(*e);
     return *e;
@@ -78,6 +80,15 @@ class ControlArray {
   }
 
  private:
+  // The element a new one is stacked on: the nearest one with a lower index.
+  T* Below(int index) const {
+    auto it = elements_.lower_bound(index);
+    while (it != elements_.begin()) {
+      --it;
+      if (it->second) return it->second.data();
+    }
+    return &at(0);
+  }
   void RewireAll() {
     for (auto& [i, e] : elements_)
       if (e) Wire(*e);

@@ -143,7 +143,9 @@ TEST(FormControls, LoadedArrayElementsCopyElementZeroHidden) {
   std::vector<int> clicks;
   tiles.OnClick([&](int i) { clicks.push_back(i); });
 
+  auto* later = new Image(t.pic);  // designed after element 0
   Image& e = tiles.Load(5);
+  EXPECT_EQ(t.QtOrder(), (std::vector<QWidget*>{&first, &e, later}));  // just above element 0
   EXPECT_FALSE(e.Visible());
   EXPECT_FALSE(e.isVisible());
   EXPECT_EQ(e.Index(), 5);
