@@ -26,7 +26,7 @@
 //   frame_skin.gif 46x220     window frame skin, a 3 x 3 grid (Skin)
 //   frame_min_1.gif .. frame_min_3.gif, frame_close_1.gif .. frame_close_3.gif 16x16
 //                             frame buttons: normal, pointer over, pressed
-//   icon.gif 32x32            program icon
+//   icon.gif 48x48            program icon
 //   exit_dialog.gif 320x180   exit dialog background (frmExit)
 //   other_exit_dialog.gif 319x180, other_exit_ok.gif 70x30, other_exit_cancel.gif 70x30
 //                             game-over dialog background and buttons (frmOtherExit)
@@ -39,6 +39,7 @@
 //                             quick-phrase bubbles per side (top-left pixel is the transparent colour)
 //   card.gif 220x330          player card (Information)
 //   sound_settings.gif 220x330  sound settings window (VosSet)
+//   sound_label_0.gif .. sound_label_3.gif 91x35  its row labels 背景音乐 系统声音 功能声音 方言选择
 
 #include <QByteArray>
 #include <QString>
