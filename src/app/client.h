@@ -11,6 +11,7 @@
 #include "results/results_state.h"
 #include "social/social_state.h"
 #include "sound/sound_state.h"
+#include "table/table_display.h"
 #include "table/table_model.h"
 
 struct Client {
@@ -27,5 +28,6 @@ struct Client {
   ResultsState results;    // claim display and results
   SocialState social;      // chat and the item plug-in link
   SoundState sound;  // effect files, voice folder, switches, the audio device
+  TableDisplay display;  // layout scale, picture tables, control-button flags, the table window
   platform::Clock& clock() { return *platform.clock; }
 };

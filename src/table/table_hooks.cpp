@@ -2,4 +2,3 @@
 
 void ClearTable(Client&) {}
 void ResetTableLayout(Client&) {}
-void ResetSeats(Client&) {}

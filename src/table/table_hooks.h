@@ -5,4 +5,3 @@ struct Client;
 // The table resets before a hand and after leaving.
 void ClearTable(Client& client);
 void ResetTableLayout(Client& client);
-void ResetSeats(Client& client);
