@@ -20,3 +20,6 @@ void CloseSpeechBubbles(Client&) {}
 void HideSeatChangePanel(Client&) {}
 void ClearSeatDisplays(Client&) {}
 void UnloadGameOverNotice(Client&) {}
+void HideSpeechBubbles(Client&) {}
+void RetopSpeechBubbles(Client&) {}
+void UnloadOtherWindows(Client&) {}

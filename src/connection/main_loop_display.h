@@ -30,3 +30,9 @@ void HideSeatChangePanel(Client& client);
 // and words, the wild-tile panels and the chat window's list emptied or hidden.
 void ClearSeatDisplays(Client& client);
 void UnloadGameOverNotice(Client& client);
+// The speech-bubble windows: hidden when the table is minimised; after a restore (once a hand has
+// been played) faded out, hidden and put on top again.
+void HideSpeechBubbles(Client& client);
+void RetopSpeechBubbles(Client& client);
+// Unloads every window but the table window.
+void UnloadOtherWindows(Client& client);

@@ -13,7 +13,7 @@
 
 #include "app/client.h"
 #include "connection/lobby_window.h"
-#include "event_wait.h"
+#include "wait_until.h"
 #include "fake_platform.h"
 #include "platform/lobby_server.h"
 #include "platform/lobby_socket.h"

@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "event_wait.h"
+#include "wait_until.h"
 #include "platform/lobby_socket.h"
 
 using platform::LobbyFrame;
