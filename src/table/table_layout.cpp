@@ -5,6 +5,7 @@
 #include "app/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "table/seat_labels.h"
 
 using namespace forms;
 
@@ -90,8 +91,7 @@ void LayoutTableControls(Client& client) {
   }
 
   client.dispatch.SeatingPending = 0;
-  // TODO(lead): LayoutSeatLabels(client) here once the wall layout has it; until then the seat
-  // labels keep their design places, which are its places at scale 1.
+  LayoutSeatLabels(client);
 
   // Ready marks, fixed size.
   for (int i = 1; i <= 3; ++i) f.OK.Load(i).SetVisible(false);
