@@ -79,6 +79,11 @@ TEST(TableLayout, PlacesAtScaleOne) {
       {CTL(f.lbfont(0)), 424, 280, 179, 27},
       {CTL(f.lbfont(1)), 424, 312, 179, 27},
       {CTL(f.lbfont(2)), 424, 344, 179, 27},
+      {CTL(f.Nid(0)), 181, 700, 161, 25},
+      {CTL(f.Level(0)), 181, 744, 161, 17},
+      {CTL(f.Nid(2)), 509, 15, 161, 25},
+      {CTL(f.Cash(3)), 852, 40, 161, 17},
+      {CTL(*f.imgLocation), 632, 654, 394, 39},
   };
   ExpectPlaces(t.form, places);
   EXPECT_EQ(t.form.Number->FontSize(), 18);
@@ -122,6 +127,9 @@ TEST(TableLayout, PlacesAtTheSmallScale) {
       {CTL(f.Tou(2)), 273.4375, 11.71875, 54.6875, 48.4375},
       {CTL(*f.Bird), 731.25, 531.25, 64.0625, 62.5},
       {CTL(*f.WebBrowser1), 733.25, 533.25, 64.0625, 62.5},
+      {CTL(f.Cash(3)), 665.625, 31.25, 161, 17},
+      {CTL(f.Level(1)), 128.90625, 50, 161, 17},
+      {CTL(*f.imgword2), 500, 527.34375, 44.53125, 10.15625},
   };
   ExpectPlaces(t.form, places);
   EXPECT_EQ(t.form.Number->FontSize(), 12);
