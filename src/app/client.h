@@ -3,24 +3,31 @@
 // take the Client& they work on, so a test builds a fresh client in a few lines.
 
 #include "connection/connection_state.h"
+#include "connection/main_loop_state.h"
+#include "connection/socket_events.h"
 #include "dispatch/dispatch_state.h"
 #include "input/input_state.h"
 #include "platform/platform.h"
 #include "results/results_state.h"
+#include "social/social_state.h"
+#include "sound/sound_state.h"
 #include "table/table_display.h"
 #include "table/table_model.h"
 
 struct Client {
-  explicit Client(platform::Platform& p) : platform(p) {}
+  explicit Client(platform::Platform& p) : platform(p), loop(*p.clock) { WireSocketEvents(*this); }
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
   platform::Platform& platform;
   ConnectionState connection;  // command line, lobby link, rings, socket
+  MainLoopState loop;          // the 50 ms main loop and its timers
   TableModel table;  // the seats, the wall and the wild tile
-  TableDisplay display;  // layout scale, picture tables, control-button flags, the table window
-  DispatchState dispatch;  // per-hand counters of the command handling
-  InputState input;  // the player's input
-  ResultsState results;  // end-of-hand reveal and winner
+  TableDisplay display;  // layout scale, picture id tables, the table window
+  DispatchState dispatch;  // what the server's commands set
+  InputState input;        // the local player's input
+  ResultsState results;    // claim display and results
+  SocialState social;      // chat and the item plug-in link
+  SoundState sound;  // effect files, voice folder, switches, the audio device
   platform::Clock& clock() { return *platform.clock; }
 };

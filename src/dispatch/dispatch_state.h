@@ -1,25 +1,65 @@
 #pragma once
-// Per-hand counters of the server command handling that the table reset clears.
+// State that the server command handling writes and the rest of the client reads.
 
 #include <QString>
 #include <array>
 #include <cstdint>
 
-// Items 0 to 15 of a side's result messages; entry 16 counts the messages received for the side.
-inline constexpr int kResultItemCount = 16;
+// One player-information record, by RelativeSide.
+struct PlayerInfo {
+  QString Nickname;
+  QString FaceCode;  // "m1".."m10", "w1".."w10"
+  uint8_t Sex = 0;   // 1 male voices, 0 female voices
+  QString PlayerLocation;
+  int32_t Points = 0;
+  int32_t Credit = 0;
+  int64_t Coins = 0;
+  QString LevelTitle;
+  int32_t Logins = 0;
+  int32_t Drops = 0;
+  int32_t Wins = 0;
+  int32_t Losses = 0;
+  QString Account;
+  QString BracketText;
+  QString VoiceSet;     // ASCII digits
+  QString VoiceNumber;  // "10", "20", "30" or "40"
+  uint8_t VoiceVariant = 0;
+  double UserId = 0;
+};
 
 struct DispatchState {
-  int16_t SeatMessageCount = 0;
-  int16_t ResultMessageCount = 0;
-  int16_t HandInProgress = 0;
-  std::array<std::array<int16_t, kResultItemCount + 1>, 4> ResultItems{};  // by side
-  std::array<double, 4> HandScores{};  // by side
+  std::array<PlayerInfo, 4> SeatInfo{};
+  std::array<QString, 4> SavedVoiceNumbers{};
 
-  // Start values come from the table layout.
-  int16_t TableStateExpected = -1;  // the first table-information command places the countdown
+  int16_t HandInProgress = 0;
+  int16_t HandStarted = 0;
+  int16_t HandsPlayed = 0;
+  int16_t GameOver = 0;
+  int16_t OthersSeated = 0;
+  int16_t TableActive = 0;
+  int16_t TableInputEnabled = 0;
+  int16_t Reconnected = 0;
+  int16_t IdleTimeoutLimit = 0;
+  int16_t ZhahuNoticeArmed = 0;
+  int16_t SeatChangePending = 0;
+  int16_t SeatChangeOnReady = 0;
+  QString SeatChangePage;
+  int16_t RoundPenaltyOff = 0;
+  int16_t ScoreInfoPending = 0;
+  int16_t ScoreInfoReady = 0;
+  int16_t DrawnHandItemBoard = 0;
+  int16_t TableStateExpected = 0;
   int16_t SeatingPending = 0;
   int16_t PluginShutdownPending = 0;
   int16_t ResultShowState = 0;
-  std::array<double, 4> WealthPerSeat{};
+  int32_t WealthValue = 0;
+  std::array<int32_t, 4> WealthPerSeat{};
   QString WealthCaption;
+  int16_t IndicatorWallPos = 0;
+  int16_t SeatMessageCount = 0;
+  int16_t ResultMessageCount = 0;
+  std::array<std::array<int16_t, 17>, 4> ResultItems{};  // items 0-15, item 16 the count
+  std::array<double, 4> HandScores{};
+  std::array<double, 4> HandSubtotals{};
+  std::array<int16_t, 4> CapCodes{};
 };

@@ -1,11 +1,11 @@
 #pragma once
-// End-of-hand state of the claim display that the table reset clears.
-
 #include <array>
 #include <cstdint>
 
+// State of the claim display and the hand results that other subsystems read.
 struct ResultsState {
-  // The tiles turned up at the end of a hand: 18 rows by sides 1 to 3; 0 = empty.
-  std::array<std::array<int16_t, 3>, 18> RevealedTiles{};
-  int16_t WinnerSide = -1;  // RelativeSide of the hand's winner, -1 none
+  std::array<std::array<int16_t, 3>, 18> RevealedTiles{};  // rows by sides 1-3
+  int16_t WinnerSide = -1;
+  int16_t BubbleVisible = 0;
+  int16_t BubbleIndex = 0;
 };

@@ -159,8 +159,8 @@ TEST(TableLayout, PicturesVisibilityAndStartValues) {
       EXPECT_EQ(f.AnNiu(i).PictureId(), buttons[i]);
       EXPECT_TRUE(f.AnNiu(i).Visible());
       EXPECT_EQ(f.AnNiu(i).MousePointer(), forms::PointerCustom);
-      EXPECT_EQ(t.client.display.ButtonLatch[i], i == 2 ? -1 : 0);
-      EXPECT_EQ(t.client.display.ButtonHover[i], 0);
+      EXPECT_EQ(t.client.input.ButtonLatch[i], i == 2 ? -1 : 0);
+      EXPECT_EQ(t.client.input.ButtonHover[i], 0);
     }
     for (int i = 0; i <= 4; ++i) {
       EXPECT_EQ(f.Operation(i).PictureId(), 141 + 3 * i);

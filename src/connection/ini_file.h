@@ -1,0 +1,25 @@
+#pragma once
+// Keys of one INI file (the results archive, the quick-phrase file): set INIFileName to the full
+// path, then read, write or delete. No file stays open between calls and no call reports an error:
+// a missing or unreadable file reads as empty values, a failed write leaves the file as it was.
+
+#include <QString>
+
+class classIniFile {
+ public:
+  void WriteIniKey(const QString& section, const QString& key, const QString& value);
+  // Empty when the key, the section or the file is missing; no blanks around the value.
+  QString GetIniKey(const QString& section, const QString& key) const;
+  void INIFileName(const QString& path) { fileName_ = path; }
+  QString INIFileName() const { return fileName_; }
+  void DelIniKey(const QString& section, const QString& key);
+  void DelIniSec(const QString& section);
+
+ private:
+  friend struct IniFileTestAccess;
+  // folder & "\" & file with exactly one backslash between them; blanks are kept.
+  static QString JoinPath(const QString& folder, const QString& file);
+  void SetIniPath(const QString& folder, const QString& file) { INIFileName(JoinPath(folder, file)); }
+
+  QString fileName_;
+};

@@ -1,0 +1,241 @@
+#include "platform/ini_profile.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+#include <vector>
+
+#include "platform/gbk_codec.h"
+
+namespace platform {
+namespace {
+
+struct Line {
+  QByteArray text;     // without its ending
+  QByteArray ending;   // "\r\n", "\n" or "" for a last line without one
+};
+
+enum class Kind { Other, Section, Entry };
+
+struct Parsed {
+  Kind kind = Kind::Other;
+  QByteArray name;   // section or key name, trimmed
+  QByteArray value;  // entry value, trimmed
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArray Trimmed(const QByteArray& bytes) {
+  qsizetype begin = 0;
+  qsizetype end = bytes.size();
+  // Blanks are never trail bytes of a GBK pair (those are 0x40 and above), so this is safe.
+  while (begin < end && IsBlank(bytes[begin])) ++begin;
+  while (end > begin && IsBlank(bytes[end - 1])) --end;
+  return bytes.mid(begin, end - begin);
+}
+
+// Length of the GBK unit starting at i: 2 for a lead byte with a byte after it, else 1.
+qsizetype UnitLength(const QByteArray& bytes, qsizetype i) {
+  return static_cast<unsigned char>(bytes[i]) >= 0x81 && i + 1 < bytes.size() ? 2 : 1;
+}
+
+Parsed Parse(const QByteArray& raw) {
+  Parsed p;
+  const QByteArray line = Trimmed(raw);
+  if (line.startsWith('[')) {
+    // Walk by GBK units: a ']' may be the trail byte of a two-byte character.
+    for (qsizetype i = 1; i < line.size(); i += UnitLength(line, i)) {
+      if (line[i] == ']') {
+        p.kind = Kind::Section;
+        p.name = Trimmed(line.mid(1, i - 1));
+        return p;
+      }
+    }
+    return p;
+  }
+  // '=' (0x3D) is never a trail byte either.
+  const qsizetype eq = line.indexOf('=');
+  if (eq <= 0) return p;
+  p.kind = Kind::Entry;
+  p.name = Trimmed(line.left(eq));
+  p.value = Trimmed(line.mid(eq + 1));
+  return p;
+}
+
+bool SameName(const QByteArray& fileName, const QString& wanted) {
+  return DecodeGbk(fileName).compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<Line> SplitLines(const QByteArray& bytes) {
+  std::vector<Line> lines;
+  qsizetype start = 0;
+  while (start < bytes.size()) {
+    const qsizetype nl = bytes.indexOf('\n', start);
+    if (nl < 0) {
+      lines.push_back({bytes.mid(start), QByteArray()});
+      break;
+    }
+    const bool crlf = nl > start && bytes[nl - 1] == '\r';
+    const qsizetype textEnd = crlf ? nl - 1 : nl;
+    lines.push_back({bytes.mid(start, textEnd - start), crlf ? QByteArray("\r\n") : QByteArray("\n")});
+    start = nl + 1;
+  }
+  return lines;
+}
+
+// Half-open range of a section: its header line and every line up to the next header.
+struct SectionRange {
+  qsizetype header = -1;
+  qsizetype end = -1;
+};
+
+SectionRange FindSection(const std::vector<Line>& lines, const QString& section) {
+  SectionRange r;
+  for (qsizetype i = 0; i < static_cast<qsizetype>(lines.size()); ++i) {
+    const Parsed p = Parse(lines[i].text);
+    if (p.kind != Kind::Section) continue;
+    if (r.header >= 0) {
+      r.end = i;
+      return r;
+    }
+    if (SameName(p.name, section)) r.header = i;
+  }
+  if (r.header >= 0) r.end = static_cast<qsizetype>(lines.size());
+  return r;
+}
+
+qsizetype FindKey(const std::vector<Line>& lines, const SectionRange& r, const QString& key) {
+  for (qsizetype i = r.header + 1; i < r.end; ++i) {
+    const Parsed p = Parse(lines[i].text);
+    if (p.kind == Kind::Entry && SameName(p.name, key)) return i;
+  }
+  return -1;
+}
+
+QByteArray StripQuotes(const QByteArray& value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.mid(1, value.size() - 2);
+  return value;
+}
+
+QByteArray CutToBytes(const QByteArray& bytes, qsizetype limit) {
+  qsizetype end = 0;
+  while (end < bytes.size()) {
+    const qsizetype next = end + UnitLength(bytes, end);
+    if (next > limit) break;
+    end = next;
+  }
+  return bytes.left(end);
+}
+
+bool ReadFile(const QString& fileName, QByteArray* bytes, bool* exists) {
+  QFile file(fileName);
+  *exists = file.exists();
+  if (!*exists) return true;
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  *bytes = file.readAll();
+  return file.error() == QFileDevice::NoError;
+}
+
+bool WriteFile(const QString& fileName, const std::vector<Line>& lines) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  for (const Line& line : lines) {
+    file.write(line.text);
+    file.write(line.ending);
+  }
+  return file.commit();
+}
+
+bool HasLineBreak(const QString& s) { return s.contains(QChar('\n')) || s.contains(QChar('\r')); }
+
+}  // namespace
+
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                int bufferSize, const QString& fileName) {
+  if (bufferSize <= 0) return QString();
+  const qsizetype limit = bufferSize - 1;
+  QByteArray bytes;
+  bool exists = false;
+  QByteArray found = EncodeGbk(defaultValue);
+  if (ReadFile(fileName, &bytes, &exists) && exists) {
+    const std::vector<Line> lines = SplitLines(bytes);
+    const SectionRange r = FindSection(lines, section);
+    if (r.header >= 0) {
+      const qsizetype at = FindKey(lines, r, key);
+      if (at >= 0) found = StripQuotes(Parse(lines[at].text).value);
+    }
+  }
+  bool ok = true;
+  const QString value = DecodeGbk(CutToBytes(found, limit), &ok);
+  if (!ok) qWarning() << "INI profile: undecodable bytes in" << fileName << section << key;
+  return value;
+}
+
+bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
+                               const std::optional<QString>& value, const QString& fileName) {
+  if (HasLineBreak(section) || section.contains(QChar(']')) ||
+      (key && (HasLineBreak(*key) || key->contains(QChar('=')) || key->trimmed().isEmpty() ||
+               key->trimmed().startsWith(QChar('[')))) ||
+      (value && HasLineBreak(*value))) {
+    qWarning() << "INI profile: refused a write that would break the structure of" << fileName;
+    return false;
+  }
+  QByteArray bytes;
+  bool exists = false;
+  if (!ReadFile(fileName, &bytes, &exists)) {
+    qWarning() << "INI profile: cannot read" << fileName;
+    return false;
+  }
+  std::vector<Line> lines = SplitLines(bytes);
+  const SectionRange r = FindSection(lines, section);
+  const bool deleting = !key || !value;
+  if (deleting) {
+    if (r.header < 0) return true;  // nothing to delete; the file is left alone (or not created)
+    if (!key) {
+      lines.erase(lines.begin() + r.header, lines.begin() + r.end);
+    } else {
+      const qsizetype at = FindKey(lines, r, *key);
+      if (at < 0) return true;
+      lines.erase(lines.begin() + at);
+    }
+  } else {
+    const QByteArray entry = EncodeGbk(key->trimmed()) + '=' + EncodeGbk(*value);
+    // New lines follow the file's own line ending; a new file gets the usual CRLF.
+    QByteArray ending = "\r\n";
+    for (const Line& l : lines) {
+      if (!l.ending.isEmpty()) {
+        ending = l.ending;
+        break;
+      }
+    }
+    // Only a line added at the end needs the last line closed first.
+    auto closeLastLine = [&] {
+      if (!lines.empty() && lines.back().ending.isEmpty()) lines.back().ending = ending;
+    };
+    if (r.header < 0) {
+      closeLastLine();
+      lines.push_back({'[' + EncodeGbk(section.trimmed()) + ']', ending});
+      lines.push_back({entry, ending});
+    } else {
+      const qsizetype at = FindKey(lines, r, *key);
+      if (at >= 0) {
+        lines[at].text = entry;
+      } else {
+        // After the section's last non-blank line, so blank lines before the next header stay put.
+        qsizetype insertAt = r.header + 1;
+        for (qsizetype i = r.header + 1; i < r.end; ++i)
+          if (!Trimmed(lines[i].text).isEmpty()) insertAt = i + 1;
+        if (insertAt == static_cast<qsizetype>(lines.size())) closeLastLine();
+        lines.insert(lines.begin() + insertAt, Line{entry, ending});
+      }
+    }
+  }
+  if (!WriteFile(fileName, lines)) {
+    qWarning() << "INI profile: cannot write" << fileName;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// The two profile calls of the INI-file class, on plain files in GBK:
+// - section and key names match without regard to case and to blanks around them;
+// - a value comes back without the blanks (spaces, tabs) around it, and without one pair of
+//   matching quotes ('' or "") around it;
+// - a value is cut to bufferSize - 1 bytes of GBK, never inside a two-byte character;
+// - a write creates the file and the section as needed, changes only the line of the key (or the
+//   lines it adds or removes) and keeps every other byte of the file as it was;
+// - the file is replaced through a temporary file beside it, so a failed write leaves it intact.
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// The value of key in section of the file, or defaultValue (cut the same way) when the file, the
+// section or the key is missing. bufferSize counts bytes including the closing NUL; 0 or less
+// gives an empty string.
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                int bufferSize, const QString& fileName);
+
+// key and value given: writes key=value. value absent: deletes the key. key absent: deletes the
+// section with all its lines. Returns false when the file could not be read or written, or when a
+// name or value would break the file's structure (a line break anywhere; a key that is empty,
+// holds '=' or starts with '['; a section holding ']'); the file is then unchanged.
+bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
+                               const std::optional<QString>& value, const QString& fileName);
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/winsock_control.h"
+
+#include <QTcpSocket>
+#include <QtDebug>
+
+namespace platform {
+
+WinsockControl::WinsockControl() = default;
+
+WinsockControl::~WinsockControl() {
+  if (socket_) {
+    socket_->disconnect();
+    socket_->abort();
+  }
+}
+
+// Made on first use, so that a client that never connects needs no network stack.
+void WinsockControl::EnsureSocket() {
+  if (socket_) return;
+  socket_ = std::make_unique<QTcpSocket>();
+  QTcpSocket* s = socket_.get();
+  QObject::connect(s, &QTcpSocket::readyRead, s, [this] {
+    if (onDataArrival && socket_->bytesAvailable() > 0) onDataArrival(socket_->bytesAvailable());
+  });
+  QObject::connect(s, &QTcpSocket::disconnected, s, [this] {
+    if (closeRequested_) return;
+    peerClosed_ = true;
+    if (onClose) onClose();
+  });
+  QObject::connect(s, &QTcpSocket::errorOccurred, s, [this](QAbstractSocket::SocketError error) {
+    if (closeRequested_ || error == QAbstractSocket::RemoteHostClosedError) return;
+    failed_ = true;
+  });
+}
+
+void WinsockControl::Connect(const QString& host, int port) {
+  RemoteHost = host;
+  RemotePort = port;
+  Connect();
+}
+
+void WinsockControl::Connect() {
+  EnsureSocket();
+  closeRequested_ = true;
+  socket_->abort();
+  closeRequested_ = false;
+  peerClosed_ = false;
+  failed_ = false;
+  if (RemotePort < 0 || RemotePort > 65535) {
+    qWarning("socket: remote port %d out of range", RemotePort);
+    failed_ = true;
+    return;
+  }
+  socket_->connectToHost(RemoteHost, static_cast<quint16>(RemotePort));
+}
+
+int WinsockControl::State() const {
+  if (!socket_) return sckClosed;
+  switch (socket_->state()) {
+    case QAbstractSocket::UnconnectedState:
+      if (peerClosed_) return sckClosing;
+      return failed_ ? sckError : sckClosed;
+    case QAbstractSocket::HostLookupState:
+      return sckResolvingHost;
+    case QAbstractSocket::ConnectingState:
+      return sckConnecting;
+    case QAbstractSocket::ConnectedState:
+      return sckConnected;
+    case QAbstractSocket::BoundState:
+      return sckOpen;
+    case QAbstractSocket::ListeningState:
+      return sckListening;
+    case QAbstractSocket::ClosingState:
+      return sckClosing;
+  }
+  return sckError;
+}
+
+bool WinsockControl::SendData(const QByteArray& data) {
+  return SendData(reinterpret_cast<const uint8_t*>(data.constData()), data.size());
+}
+
+bool WinsockControl::SendData(const uint8_t* data, qsizetype size) {
+  if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return false;
+  if (socket_->write(reinterpret_cast<const char*>(data), size) != size) return false;
+  socket_->flush();
+  return true;
+}
+
+QByteArray WinsockControl::GetData() {
+  if (!socket_) return {};
+  return socket_->readAll();
+}
+
+qint64 WinsockControl::BytesReceived() const { return socket_ ? socket_->bytesAvailable() : 0; }
+
+// Data still waiting to be written goes out before the connection closes (state 8 meanwhile).
+void WinsockControl::Close() {
+  if (!socket_) return;
+  closeRequested_ = true;
+  socket_->close();
+  peerClosed_ = false;
+  failed_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+#include "platform/ini_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/gbk_codec.h"
+
+namespace {
+
+using platform::GetPrivateProfileString;
+using platform::WritePrivateProfileString;
+
+class IniProfile : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath("test.ini");
+  }
+  void Put(const QByteArray& bytes) {
+    QFile f(path_);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray Contents() const {
+    QFile f(path_);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  QString Get(const QString& section, const QString& key, const QString& def = QString()) {
+    return GetPrivateProfileString(section, key, def, 1024, path_);
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+};
+
+QByteArray Gbk(const char* utf8) { return platform::EncodeGbk(QString::fromUtf8(utf8)); }
+
+TEST_F(IniProfile, LooksUpNamesWithoutCaseAndTrimsValues) {
+  Put("orphan=before any section\r\n"
+      "[Phrases]\r\n"
+      "  Key1 =  hello there \t\r\n"
+      "key1=second of the same name\r\n"
+      "KEY2=\"  quoted  \"\r\n"
+      "key3='single'\r\n"
+      "key4=\"unmatched\r\n"
+      "empty=\r\n"
+      "no equals sign\r\n"
+      "[ " + Gbk("其他") + " ]\n"
+      + Gbk("名字") + "=" + Gbk("你好") + "\n"
+      "[" + Gbk("腯癧") + "]\n"  // trail bytes 0x5D and 0x5B inside a section name
+      "k=v\n"
+      "[last]\n"
+      "tail=no line ending");
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"phrases", "KEY1", "hello there"},
+      {"PHRASES", "key2", "  quoted  "},
+      {"Phrases", "key3", "single"},
+      {"Phrases", "key4", "\"unmatched"},
+      {"Phrases", "empty", ""},
+      {"Phrases", "no equals sign", ""},
+      {"Phrases", "orphan", ""},
+      {"", "orphan", ""},
+      {" 其他 ", "名字", "你好"},
+      {"腯癧", "k", "v"},
+      {"last", "tail", "no line ending"},
+      {"missing", "key1", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(Get(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), QString::fromUtf8(c.value));
+  }
+  EXPECT_EQ(Get("missing", "key1", "fallback"), "fallback");
+  EXPECT_EQ(Get("Phrases", "nokey", "fallback"), "fallback");
+}
+
+TEST_F(IniProfile, AMissingFileGivesTheDefault) {
+  EXPECT_EQ(Get("a", "b"), "");
+  EXPECT_EQ(Get("a", "b", "d"), "d");
+  EXPECT_FALSE(QFile::exists(path_)) << "reading creates nothing";
+}
+
+TEST_F(IniProfile, ValuesAreCutToTheBufferWithoutSplittingACharacter) {
+  const QByteArray ni = Gbk("你");
+  const struct {
+    const char* name;
+    QByteArray value;
+    int bufferSize;
+    QByteArray expected;
+  } cases[] = {
+      {"1023 bytes come back whole", QByteArray(1023, 'x'), 1024, QByteArray(1023, 'x')},
+      {"1024 bytes lose the last", QByteArray(1024, 'x'), 1024, QByteArray(1023, 'x')},
+      {"far longer", QByteArray(5000, 'y'), 1024, QByteArray(1023, 'y')},
+      {"pair across the limit is dropped", QByteArray(1022, 'x') + ni, 1024, QByteArray(1022, 'x')},
+      {"pair ending at the limit is kept", QByteArray(1021, 'x') + ni, 1024, QByteArray(1021, 'x') + ni},
+      {"small buffer", "abcdef", 4, "abc"},
+      {"buffer of one", "abcdef", 1, ""},
+      {"buffer of zero", "abcdef", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("[s]\r\nk=" + c.value + "\r\n");
+    EXPECT_EQ(platform::EncodeGbk(GetPrivateProfileString("s", "k", "", c.bufferSize, path_)), c.expected);
+  }
+  EXPECT_EQ(GetPrivateProfileString("s", "none", "abcdef", 4, path_), "abc") << "the default is cut alike";
+}
+
+TEST_F(IniProfile, WriteCreatesTheFileAndTheSectionInGbk) {
+  EXPECT_TRUE(WritePrivateProfileString("记录", "第1局", "胜 12", path_));
+  EXPECT_EQ(Contents(), "[" + Gbk("记录") + "]\r\n" + Gbk("第1局") + "=" + Gbk("胜 12") + "\r\n");
+  EXPECT_TRUE(WritePrivateProfileString("Other", "a", "1", path_));
+  EXPECT_EQ(Get("记录", "第1局"), QString::fromUtf8("胜 12"));
+  EXPECT_EQ(Get("other", "A"), "1");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"test.ini"})
+      << "no temporary file is left beside it";
+}
+
+TEST_F(IniProfile, WritesKeepEveryOtherLineAsItWas) {
+  const QByteArray start =
+      "; a comment\n"
+      "[One]\n"
+      "  Alpha = 1 \n"
+      "beta=2\n"
+      "\n"
+      "[Two]\r\n"
+      "gamma=3";
+  const struct {
+    const char* name;
+    const char* section;
+    std::optional<QString> key;
+    std::optional<QString> value;
+    QByteArray expected;
+  } cases[] = {
+      {"replace a key in place", "one", QString("ALPHA"), QString("x"),
+       "; a comment\n[One]\nALPHA=x\nbeta=2\n\n[Two]\r\ngamma=3"},
+      {"new key after the section's last entry", "ONE", QString("delta"), QString("4"),
+       "; a comment\n[One]\n  Alpha = 1 \nbeta=2\ndelta=4\n\n[Two]\r\ngamma=3"},
+      {"new key at the end closes the last line", "two", QString("eps"), QString("5"),
+       "; a comment\n[One]\n  Alpha = 1 \nbeta=2\n\n[Two]\r\ngamma=3\neps=5\n"},
+      {"new section at the end", "Three", QString("z"), QString(" spaced "),
+       "; a comment\n[One]\n  Alpha = 1 \nbeta=2\n\n[Two]\r\ngamma=3\n[Three]\nz= spaced \n"},
+      {"delete a key", "One", QString("alpha"), std::nullopt,
+       "; a comment\n[One]\nbeta=2\n\n[Two]\r\ngamma=3"},
+      {"delete a missing key", "One", QString("nope"), std::nullopt, start},
+      {"delete a section with its lines", "one", std::nullopt, QString(""),
+       "; a comment\n[Two]\r\ngamma=3"},
+      {"delete the last section", "two", std::nullopt, std::nullopt,
+       "; a comment\n[One]\n  Alpha = 1 \nbeta=2\n\n"},
+      {"delete a missing section", "nine", std::nullopt, QString(""), start},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(start);
+    EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, path_));
+    EXPECT_EQ(Contents(), c.expected);
+  }
+}
+
+TEST_F(IniProfile, DeletingInAMissingFileCreatesNothing) {
+  EXPECT_TRUE(WritePrivateProfileString("s", QString("k"), std::nullopt, path_));
+  EXPECT_TRUE(WritePrivateProfileString("s", std::nullopt, QString(""), path_));
+  EXPECT_FALSE(QFile::exists(path_));
+}
+
+TEST_F(IniProfile, RefusesWritesThatWouldBreakTheFile) {
+  const QByteArray start = "[s]\nk=v\n";
+  const struct {
+    const char* name;
+    QString section;
+    std::optional<QString> key;
+    std::optional<QString> value;
+  } cases[] = {
+      {"line break in a value", "s", QString("k"), QString("v\n[evil]\nx=1")},
+      {"carriage return in a value", "s", QString("k"), QString("v\rw")},
+      {"equals sign in a key", "s", QString("a=b"), QString("v")},
+      {"line break in a key", "s", QString("a\nb"), QString("v")},
+      {"empty key", "s", QString("  "), QString("v")},
+      {"key read as a header", "s", QString("[x"), QString("v")},
+      {"bracket in a section", "a]b", QString("k"), QString("v")},
+      {"line break in a section", "a\nb", std::nullopt, QString("")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(start);
+    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, path_));
+    EXPECT_EQ(Contents(), start);
+  }
+}
+
+TEST_F(IniProfile, AFailedWriteLeavesTheFileAlone) {
+  // The path is a directory: neither readable as a file nor replaceable.
+  const QString asDir = dir_.filePath("sub");
+  ASSERT_TRUE(QDir().mkdir(asDir));
+  EXPECT_FALSE(WritePrivateProfileString("s", QString("k"), QString("v"), asDir));
+  EXPECT_TRUE(QFileInfo(asDir).isDir());
+  EXPECT_EQ(GetPrivateProfileString("s", "k", "", 1024, asDir), "");
+}
+
+}  // namespace
