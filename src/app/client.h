@@ -23,11 +23,11 @@ struct Client {
   ConnectionState connection;  // command line, lobby link, rings, socket
   MainLoopState loop;          // the 50 ms main loop and its timers
   TableModel table;  // the seats, the wall and the wild tile
+  TableDisplay display;  // layout scale, picture id tables, the table window
   DispatchState dispatch;  // what the server's commands set
   InputState input;        // the local player's input
   ResultsState results;    // claim display and results
   SocialState social;      // chat and the item plug-in link
   SoundState sound;  // effect files, voice folder, switches, the audio device
-  TableDisplay display;  // layout scale, picture tables, control-button flags, the table window
   platform::Clock& clock() { return *platform.clock; }
 };

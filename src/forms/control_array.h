@@ -51,10 +51,11 @@ class ControlArray {
     auto it = elements_.find(index);
     return it == elements_.end() ? nullptr : it->second.data();
   }
-  // The element; asking for one that does not exist is a programming error.
+  // The element; asking for one that does not exist is a programming error (callers holding an
+  // index from outside check it with Exists first), so it stops the program rather than guess.
   T& at(int index) const {
     T* e = Find(index);
-    Q_ASSERT_X(e, "ControlArray::at", "no such element");
+    if (!e) qFatal("ControlArray: no element %d", index);
     return *e;
   }
   T& operator()(int index) const { return at(index); }

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <cmath>
 
 namespace forms {
 
@@ -169,14 +170,22 @@ ListBox::ListBox(Container* container) : ControlWidget<QListWidget, true>(contai
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
+  // Lines are picked with the mouse; keyboard focus would only draw a focus frame on the table.
+  setFocusPolicy(Qt::NoFocus);
   ApplyColors();
 }
 
 void ListBox::AddItem(const QString& text, int index) {
+  auto* it = new QListWidgetItem(text);
+  // One line is one em plus a pixel, as with the forms' bitmap fonts; the CJK faces' larger line
+  // spacing would otherwise clip the text of a one-line list box.
+  const QFont f = font();
+  const double em_px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * logicalDpiY() / 72.0;
+  it->setSizeHint(QSize(0, static_cast<int>(std::lround(em_px)) + 1));
   if (index < 0 || index > count())
-    addItem(text);
+    addItem(it);
   else
-    insertItem(index, text);
+    insertItem(index, it);
 }
 
 void ListBox::RemoveItem(int index) {

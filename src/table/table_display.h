@@ -1,6 +1,5 @@
 #pragma once
-// Run state of the table's display: the layout scale, the picture id tables and the control
-// buttons' flags. The controls themselves belong to the table window (MainForm).
+// Run state of the table's display: the layout scale and the picture id tables. The controls themselves belong to the table window (MainForm).
 
 #include <array>
 #include <cstdint>
@@ -22,11 +21,6 @@ struct TableDisplay {
   std::array<int16_t, 8> DialogButtonPictures{};
   std::array<int16_t, 4> CompassPictures{};  // by the local seat's bit number
   std::array<int16_t, 6> SmallDicePictures{};
-
-  // -1: the control button ignores clicks (only the start button's entry is read).
-  std::array<int16_t, 9> ButtonLatch{};
-  // -1 while the control button shows its pointer-over picture.
-  std::array<int16_t, 9> ButtonHover{};
 
   MainForm* form = nullptr;  // the table window; start-up (or a test) sets it
 };

@@ -5,6 +5,7 @@
 #include "app/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "table/seat_labels.h"
 
 using namespace forms;
 
@@ -57,14 +58,14 @@ void LayoutTableControls(Client& client) {
     b.ZOrder(BringToFront);
   }
   for (int i = 0; i <= 8; ++i) {
-    d.ButtonLatch[i] = 0;
-    d.ButtonHover[i] = 0;
+    client.input.ButtonLatch[i] = 0;
+    client.input.ButtonHover[i] = 0;
     Image& b = f.AnNiu(i);
     b.SetWidth((i == 0 ? 50 : 60) * sx);
     b.SetHeight(30 * sy);
     LoadResourcePicture(d.ButtonPictures[i < 3 ? 2 * i : 2 * i + 2], kGif, &b);
   }
-  d.ButtonLatch[2] = -1;  // the start button waits to be released
+  client.input.ButtonLatch[2] = -1;  // the start button waits to be released
   f.AnNiu(0).Move(573 * sx, 730 * sy);
   f.AnNiu(1).Move(648 * sx, 699 * sy);
   for (int i = 2; i <= 8; ++i) {
@@ -90,8 +91,7 @@ void LayoutTableControls(Client& client) {
   }
 
   client.dispatch.SeatingPending = 0;
-  // TODO(lead): LayoutSeatLabels(client) here once the wall layout has it; until then the seat
-  // labels keep their design places, which are its places at scale 1.
+  LayoutSeatLabels(client);
 
   // Ready marks, fixed size.
   for (int i = 1; i <= 3; ++i) f.OK.Load(i).SetVisible(false);

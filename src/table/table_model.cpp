@@ -47,9 +47,9 @@ void ResetSeats(Client& client) {
     s.PiziCount = 0;
     s.PiziKongs = 0;
     s.LastMeldSlot = side == 0 ? 3 : 4;
-    client.dispatch.ResultItems[side][kResultItemCount] = 0;
+    client.dispatch.ResultItems[side][16] = 0;  // the message count; the items stay
     client.dispatch.HandScores[side] = 0;
-    // TODO(lead): client.connection.ServerSeatNames[side].clear() once the wire state has it.
+    client.connection.ServerSeatNames[side].clear();
   }
   t.WildTile = -1;
   t.DrawFromFront = -1;

@@ -15,6 +15,8 @@ struct LaidOutTable {
       form.Pic1->ClearPicture();
       form.Pic1->SetPicture(*form.Pic2->Picture(), -1);
       form.Pic1->ZOrder(forms::SendToBack);
+      form.Sysmsg(0).SetFontSize(8);
+      form.Sysmsg(1).SetFontSize(8);
     }
     BuildPictureTables(client);
     if (layout) {

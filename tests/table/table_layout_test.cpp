@@ -79,6 +79,11 @@ TEST(TableLayout, PlacesAtScaleOne) {
       {CTL(f.lbfont(0)), 424, 280, 179, 27},
       {CTL(f.lbfont(1)), 424, 312, 179, 27},
       {CTL(f.lbfont(2)), 424, 344, 179, 27},
+      {CTL(f.Nid(0)), 181, 700, 161, 25},
+      {CTL(f.Level(0)), 181, 744, 161, 17},
+      {CTL(f.Nid(2)), 509, 15, 161, 25},
+      {CTL(f.Cash(3)), 852, 40, 161, 17},
+      {CTL(*f.imgLocation), 632, 654, 394, 39},
   };
   ExpectPlaces(t.form, places);
   EXPECT_EQ(t.form.Number->FontSize(), 18);
@@ -122,6 +127,9 @@ TEST(TableLayout, PlacesAtTheSmallScale) {
       {CTL(f.Tou(2)), 273.4375, 11.71875, 54.6875, 48.4375},
       {CTL(*f.Bird), 731.25, 531.25, 64.0625, 62.5},
       {CTL(*f.WebBrowser1), 733.25, 533.25, 64.0625, 62.5},
+      {CTL(f.Cash(3)), 665.625, 31.25, 161, 17},
+      {CTL(f.Level(1)), 128.90625, 50, 161, 17},
+      {CTL(*f.imgword2), 500, 527.34375, 44.53125, 10.15625},
   };
   ExpectPlaces(t.form, places);
   EXPECT_EQ(t.form.Number->FontSize(), 12);
@@ -151,8 +159,8 @@ TEST(TableLayout, PicturesVisibilityAndStartValues) {
       EXPECT_EQ(f.AnNiu(i).PictureId(), buttons[i]);
       EXPECT_TRUE(f.AnNiu(i).Visible());
       EXPECT_EQ(f.AnNiu(i).MousePointer(), forms::PointerCustom);
-      EXPECT_EQ(t.client.display.ButtonLatch[i], i == 2 ? -1 : 0);
-      EXPECT_EQ(t.client.display.ButtonHover[i], 0);
+      EXPECT_EQ(t.client.input.ButtonLatch[i], i == 2 ? -1 : 0);
+      EXPECT_EQ(t.client.input.ButtonHover[i], 0);
     }
     for (int i = 0; i <= 4; ++i) {
       EXPECT_EQ(f.Operation(i).PictureId(), 141 + 3 * i);

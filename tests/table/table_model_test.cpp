@@ -77,6 +77,7 @@ TEST(TableModel, ResetSeatsClearsTheHandButKeepsCodesSeatsAndPiziStacks) {
     s.WildCount = s.RedCount = s.RedKongs = s.WildKongs = s.PiziCount = s.PiziKongs = 3;
     c.dispatch.ResultItems[side].fill(7);
     c.dispatch.HandScores[side] = 12.5;
+    c.connection.ServerSeatNames[side] = QStringLiteral("name");
   }
   for (auto& row : t.SpecialKongStacks) row.fill(9);
   t.RightRiverImages.fill(-1);
@@ -108,10 +109,11 @@ TEST(TableModel, ResetSeatsClearsTheHandButKeepsCodesSeatsAndPiziStacks) {
     EXPECT_EQ(s.ConcealedCount, 0);
     EXPECT_EQ(s.WildCount + s.RedKongs + s.WildKongs + s.PiziCount + s.PiziKongs, 0);
     EXPECT_EQ(s.RedCount, 3);
-    EXPECT_EQ(c.dispatch.ResultItems[side][kResultItemCount], 0);
+    EXPECT_EQ(c.dispatch.ResultItems[side][16], 0);
     EXPECT_EQ(c.dispatch.ResultItems[side][0], 7);
     EXPECT_EQ(c.dispatch.ResultItems[side][15], 7);
     EXPECT_EQ(c.dispatch.HandScores[side], 0);
+    EXPECT_TRUE(c.connection.ServerSeatNames[side].isEmpty());
     for (int row = 0; row < kStackRows; ++row) EXPECT_EQ(t.SpecialKongStacks[row][side], row < 8 ? 0 : 9);
   }
   for (int16_t v : t.RightRiverImages) EXPECT_EQ(v, 0);
