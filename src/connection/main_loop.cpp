@@ -179,8 +179,10 @@ void BlinkStep(Client& c) {
       if (last >= 0) ToggleTileVisible(c, last);
       if (l.PrevBlinkImage >= 0 && l.PrevBlinkImage != last) SetTileVisible(c, l.PrevBlinkImage, true);
       l.PrevBlinkImage = last;
+    } else if (last >= 0) {
+      // Tested on the count the step began with, so the third toggle stays hidden for its 400 ms.
+      SetTileVisible(c, last, true);
     }
-    if (l.BlinkCount <= 0 && last >= 0) SetTileVisible(c, last, true);
     int16_t& chat = c.connection.ChatBlinkCount;
     if (chat > 0) {
       --chat;

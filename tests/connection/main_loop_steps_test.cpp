@@ -2,27 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "app/client.h"
 #include "connection/main_loop.h"
-#include "fake_platform.h"
-#include "table/main_form.h"
-#include "table/resource_pictures.h"
-#include "table/table_layout.h"
+#include "table/table_fixture.h"
 
 namespace {
 
 struct MainLoopStepsTest : ::testing::Test {
   MainLoopStepsTest() {
-    client.display.form = &form;
-    BuildPictureTables(client);
-    LayoutTableControls(client);
     InstallMainLoopTimers(client);
     client.loop.TimerBong.SetEnabled(true);
   }
   void Tick(int n = 1) { fake.clock.Advance(50 * n); }
-  testing_support::FakePlatform fake;
-  Client client{fake.platform};
-  MainForm form{fake.clock};
+  LaidOutTable table{1.0f};
+  testing_support::FakePlatform& fake = table.fake;
+  Client& client = table.client;
+  MainForm& form = table.form;
 };
 
 TEST_F(MainLoopStepsTest, ANewDiscardBlinksThreeTimesThenStays) {
