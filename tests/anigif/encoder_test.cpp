@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 fs::path GifDataDir() {
   const char* root = std::getenv("MJ_SOURCE_DIR");
-  return fs::path(root ? root : ".") / "tests" / "data" / "gif";
+  return fs::path(root ? root : MJ_DEFAULT_SOURCE_DIR) / "tests" / "data" / "gif";
 }
 
 Bytes ReadFile(const fs::path& path) {
