@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "anigif/gif_model.h"
+
 namespace anigif {
 
 namespace {
@@ -165,6 +167,27 @@ std::vector<std::uint8_t> GifFrameEncoder::Encode(const EncoderFrame& frame) {
 std::vector<std::uint8_t> EncodeFrameGif(const EncoderFrame& frame) {
   auto encoder = std::make_unique<GifFrameEncoder>();
   return encoder->Encode(frame);
+}
+
+std::vector<std::uint8_t> EncodeFrameGif(const GifModel& model, int frame) {
+  if (frame < 1 || frame > static_cast<int>(model.Frames.size())) return {};
+  const GifFrame& f = model.Frame(frame);
+  const IndexStrip& strip = model.Strip;
+  const std::size_t palettes = model.PaletteStore.size() / kPaletteEntries;
+  if (f.DataOffset < 0 || f.Width < 1 || f.Height < 1 || f.DataOffset + f.Width > strip.Width ||
+      f.Height > strip.Height || f.PaletteNo < 0 || static_cast<std::size_t>(f.PaletteNo) >= palettes ||
+      strip.Pixels.size() < static_cast<std::size_t>(strip.Width) * static_cast<std::size_t>(strip.Height))
+    return {};
+  EncoderFrame view;
+  view.width = f.Width;
+  view.height = f.Height;
+  view.top_row = strip.Row(0) + f.DataOffset;
+  view.row_step = strip.Width;
+  view.palette = model.Palette(f.PaletteNo);
+  view.colour_count = model.PaletteColourCount(f.PaletteNo);
+  view.transparent = f.Transparent == 1;
+  view.transparent_index = f.TransparentIndex;
+  return EncodeFrameGif(view);
 }
 
 }  // namespace anigif

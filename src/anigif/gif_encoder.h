@@ -62,4 +62,9 @@ class GifFrameEncoder {
 // One-call form: a fresh encoder state for each frame.
 std::vector<std::uint8_t> EncodeFrameGif(const EncoderFrame& frame);
 
+struct GifModel;
+// Frame `frame` (1..n) of the model as it lies decoded in the strip: its own rectangle, orientation
+// and palette. Empty when there is no such frame or its record does not match the strip.
+std::vector<std::uint8_t> EncodeFrameGif(const GifModel& model, int frame);
+
 }  // namespace anigif
