@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "anigif/frame_builder.h"
 #include "anigif/gif_encoder.h"
+#include "anigif/gif_model.h"
+#include "anigif/gif_reader.h"
 
 namespace {
 
@@ -297,6 +300,61 @@ TEST(FrameEncoder, EveryFrameOfTheTestImagesRoundTrips) {
   EXPECT_GT(frames_checked, 50);
   if (!have_gifdiff) GTEST_SKIP() << "gifdiff missing: only giflib checked " << frames_checked << " frames";
   EXPECT_GT(frames_diffed, 20);
+}
+
+// The same, through our own reader and decoder: every frame as it lies in the strip is encoded from
+// the model and decodes, with our decoder and with giflib, to the strip's indices.
+TEST(FrameEncoder, EveryDecodedFrameOfTheModelRoundTrips) {
+  int frames_checked = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(GifDataDir())) {
+    if (entry.path().extension() != ".gif") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    anigif::GifModel model;
+    anigif::DecodeAllHost host;
+    model.SourceBytes = ReadFile(entry.path());
+    const int n = anigif::LoadGif(model, host);
+    for (int frame = 1; frame <= n; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      const anigif::GifFrame& f = model.Frame(frame);
+      const Bytes ours = anigif::EncodeFrameGif(model, frame);
+      if (f.Width == 0 || f.Height == 0) {
+        EXPECT_TRUE(ours.empty());
+        continue;
+      }
+      ASSERT_FALSE(ours.empty());
+      Bytes expected;
+      for (int y = 0; y < f.Height; ++y)
+        expected.insert(expected.end(), model.Strip.Row(y) + f.DataOffset, model.Strip.Row(y) + f.DataOffset + f.Width);
+
+      anigif::IndexImage picture;
+      ASSERT_TRUE(anigif::PictureFromBytes(ours.data(), ours.size(), picture));
+      EXPECT_EQ(picture.Status, anigif::LzwResult::Ok);
+      ASSERT_EQ(picture.Width, f.Width);
+      ASSERT_EQ(picture.Height, f.Height);
+      ASSERT_EQ(picture.Indices, expected);
+
+      std::vector<OwnedFrame> back;
+      ASSERT_TRUE(SlurpWithGiflib(ours, &back));
+      ASSERT_EQ(back.size(), 1u);
+      ASSERT_EQ(back[0].indices, expected);
+      EXPECT_EQ(back[0].transparent, f.Transparent == 1);
+      ++frames_checked;
+    }
+  }
+  EXPECT_GT(frames_checked, 50);
+}
+
+TEST(FrameEncoder, AFrameThatDoesNotMatchTheStripGivesNoFile) {
+  anigif::GifModel model;
+  anigif::DecodeAllHost host;
+  model.SourceBytes = ReadFile(GifDataDir() / "muybridge.gif");
+  ASSERT_GT(anigif::LoadGif(model, host), 1);
+  EXPECT_TRUE(anigif::EncodeFrameGif(model, 0).empty());
+  EXPECT_TRUE(anigif::EncodeFrameGif(model, static_cast<int>(model.Frames.size()) + 1).empty());
+  model.Frame(2).DataOffset = model.Strip.Width - 1;
+  EXPECT_TRUE(anigif::EncodeFrameGif(model, 2).empty());
+  model.Frame(1).PaletteNo = 99;
+  EXPECT_TRUE(anigif::EncodeFrameGif(model, 1).empty());
 }
 
 }  // namespace
