@@ -352,8 +352,9 @@ void ucAniGIF::AnimationTimerProc() {
     emit LoopsEnded();
     return;
   }
-  // A handler of the paint may have stopped or paused playback meanwhile; it stays stopped then.
-  if (action_ != ActionPlay || model_.CurrentFrame == 0) return;
+  // A handler of the paint may have stopped playback, or loaded a new picture and armed its own
+  // timer, meanwhile; either stands.
+  if (action_ != ActionPlay || model_.CurrentFrame == 0 || timer_.Enabled()) return;
   timer_.SetInterval(DisplayTime(model_.CurrentFrame));
   timer_.SetEnabled(true);
 }
