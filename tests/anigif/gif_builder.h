@@ -3,6 +3,7 @@
 // options produce the unusual streams a decoder must still read.
 
 #include <cstdint>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -118,7 +119,7 @@ struct ImageSpec {
 class GifBuilder {
  public:
   explicit GifBuilder(int globalBits = 2, const std::string& signature = "GIF89a", int width = 0, int height = 0) {
-    Raw(signature);
+    Text(signature);
     Word(width);
     Word(height);
     bytes.push_back(globalBits > 0 ? static_cast<uint8_t>(0x80 | (globalBits - 1)) : 0);
@@ -136,7 +137,7 @@ class GifBuilder {
   }
   GifBuilder& Loop(int count, int subBlockSize = 3, const std::string& id = "NETSCAPE2.0") {
     Raw({0x21, 0xFF, static_cast<uint8_t>(id.size())});
-    Raw(id);
+    Text(id);
     bytes.push_back(static_cast<uint8_t>(subBlockSize));
     for (int i = 0; i < subBlockSize; ++i)
       bytes.push_back(i == 0 ? 1 : i == 1 ? static_cast<uint8_t>(count) : i == 2 ? static_cast<uint8_t>(count >> 8) : 0);
@@ -175,7 +176,7 @@ class GifBuilder {
     bytes.insert(bytes.end(), b.begin(), b.end());
     return *this;
   }
-  GifBuilder& Raw(const std::string& s) {
+  GifBuilder& Text(const std::string& s) {
     bytes.insert(bytes.end(), s.begin(), s.end());
     return *this;
   }
