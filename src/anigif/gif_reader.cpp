@@ -202,6 +202,8 @@ void UnloadGif(GifModel& model, GifHost& host) {
   model.BlockTable.clear();
   model.LocalPaletteCount = 0;
   model.LoadedPalette = -1;
+  // A delayed decode cancelled by the unload must not leave the next picture's frame 1 unmirrored.
+  model.FirstFrameMirrored = false;
   host.FreeCallbackThunk();
 }
 

@@ -72,6 +72,7 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
       }
       out[pos++] = static_cast<uint8_t>(code);
       prev = code;
+      width = LzwWidthFor(static_cast<int>(next), width);  // grows here only for code size 1
       continue;
     }
     unsigned entry = code;
