@@ -57,8 +57,9 @@ struct ClientEndToEnd : ::testing::Test {
 
 TEST_F(ClientEndToEnd, ConnectsLogsInAndAnswersTheLobby) {
   ASSERT_TRUE(WaitUntil([&] { return server.Packets().size() == 1; }, 20000)) << out.constData();
-  EXPECT_TRUE(Saw("recv 0x16 0x0 0x0")) << "connect posted while connecting";
+  // The stand-in prints what it received in its own time.
   ASSERT_TRUE(WaitUntil([&] { return Saw("recv 0x303 0x0 0x0"); }));
+  ASSERT_TRUE(Saw("recv 0x16 0x0 0x0")) << "connect posted while connecting";
   EXPECT_LT(out.indexOf("recv 0x16"), out.indexOf("recv 0x303"));
   const QByteArray login = server.Packets()[0];
   ASSERT_EQ(login.size(), 272);
