@@ -211,6 +211,8 @@ MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
   uc_lianWex = new forms::Host(Pic1);
   uc_lianWex->Move(420, 270, 150, 150);
   uc_lianWex->SetVisible(false);
+  uc_lianWexGif = new anigif::ucAniGIF(clock);
+  uc_lianWex->SetContent(uc_lianWexGif);
 
   auto timer = [&clock](int interval) {
     auto t = std::make_unique<platform::TimerControl>(clock);

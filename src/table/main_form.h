@@ -8,6 +8,7 @@
 #include "forms/control_array.h"
 #include "forms/controls.h"
 #include "forms/window.h"
+#include "anigif/ani_gif_control.h"
 #include "platform/clock.h"
 
 class MainForm : public forms::Window {
@@ -69,7 +70,8 @@ class MainForm : public forms::Window {
   forms::Label* LbProp;
 
   // Consecutive-wild animation: uc_lianWex hosts the animated picture control.
-  forms::Host* uc_lianWex;  // TODO(lead): the animated GIF control goes inside (SetContent)
+  forms::Host* uc_lianWex;  // holds the animated picture control below
+  anigif::ucAniGIF* uc_lianWexGif;
   forms::Image* img_lianWexBack;
 
   // Stake and rule labels.

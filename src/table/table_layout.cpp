@@ -101,7 +101,7 @@ void LayoutTableControls(Client& client) {
   // Animation rectangle; the animated control starts with no animation.
   f.uc_lianWex->Move(420 * sx, 270 * sy, 150 * sx, 150 * sy);
   f.img_lianWexBack->Move(420 * sx, 270 * sy, 150 * sx, 150 * sy);
-  // TODO(lead): uc_lianWex.AnimatedGIF := nothing, once the animated control sits in the host.
+  f.uc_lianWexGif->SetAnimatedGIF(std::nullopt);
   f.uc_lianWex->SetVisible(false);
 
   client.dispatch.PluginShutdownPending = 0;
@@ -187,7 +187,7 @@ void LayoutPlayArea(Client& client) {
   // Animation rectangle again, with its backdrop.
   f.uc_lianWex->Move(420 * sx, 270 * sy, 150 * sx, 150 * sy);
   f.img_lianWexBack->Move(420 * sx, 270 * sy, 150 * sx, 150 * sy);
-  // TODO(lead): uc_lianWex.AnimatedGIF := nothing, once the animated control sits in the host.
+  f.uc_lianWexGif->SetAnimatedGIF(std::nullopt);
   LoadResourcePicture(877, kGif, f.img_lianWexBack);
 
   // Stake and rule labels at the left edge, hidden until a hand's rules are known.

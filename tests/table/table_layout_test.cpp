@@ -2,6 +2,7 @@
 // created elements, stacking and the flags' start values.
 #include <gtest/gtest.h>
 
+#include "platform/resources.h"
 #include "table_fixture.h"
 
 using forms::Control;
@@ -240,4 +241,24 @@ TEST(TableLayout, StackingAfterTheLayout) {
   EXPECT_EQ(pos(&f.Tou(1)), pos(&f.Tou(0)) + 1);
   EXPECT_EQ(pos(&f.Tou(3)), pos(&f.Tou(0)) + 3);
   EXPECT_LT(pos(&f.Operation(4)), pos(f.VQX_Image));
+}
+
+TEST(TableLayoutAnimation, TheWildRunAnimationPlaysOncePassAndThePlayAreaLayoutEmptiesIt) {
+  LaidOutTable t(1.0f);
+  anigif::ucAniGIF& gif = *t.form.uc_lianWexGif;
+  t.form.show();
+  t.form.uc_lianWex->SetVisible(true);
+  const QByteArray bytes = platform::ResourceGif(876);
+  ASSERT_GT(bytes.size(), 1000);
+  ASSERT_TRUE(gif.LoadAnimatedGIF_Array(bytes));
+  gif.Setloops(1);
+  gif.SetAction(anigif::ActionPlay);
+  EXPECT_EQ(gif.Action(), anigif::ActionPlay);
+  t.fake.clock.Run(8000, 10);
+  EXPECT_EQ(gif.Action(), anigif::ActionStop) << "one pass of the 13 frames, then it stops";
+
+  ASSERT_TRUE(gif.LoadAnimatedGIF_Array(bytes));
+  ASSERT_TRUE(gif.AnimatedGIF().has_value());
+  LayoutPlayArea(t.client);
+  EXPECT_FALSE(gif.AnimatedGIF().has_value()) << "the play area starts with no animation";
 }
