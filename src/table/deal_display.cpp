@@ -4,6 +4,7 @@
 
 #include "app/client.h"
 #include "connection/general_helpers.h"
+#include "connection/lobby_window.h"
 #include "platform/clock.h"
 #include "table/discard_display.h"
 #include "table/hand_sorting.h"
@@ -168,6 +169,13 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
 
   for (int n = 0; n < count; ++n, ++k) {
     const int image = TakeWallImage(client, from_back);
+    if (!f.MJ_Image.Exists(image)) {
+      // The pointers are in range, so a missing wall image is the table's own fault, not the server's.
+      qWarning("PlaceDiscardAndDeal: wall image %d does not exist; back to the lobby", image);
+      RestoreLobbyWindow(client);
+      client.platform.exit->End(0);
+      return;
+    }
     forms::Image& img = f.MJ_Image(image);
     HandSlot& slot = s.Slots[k];
     if (side == 0) {

@@ -116,9 +116,10 @@ TEST(DealDisplay, RightRiverIsRelayeredAfterEveryTile) {
     const int column = (n - 1) / 8;
     for (int a = 8 * column; a < n; ++a)
       for (int b = a + 1; b < n; ++b) EXPECT_GT(t.Z(river[a]), t.Z(river[b])) << a << " over " << b;
-    if (column >= 1)
+    if (column >= 1) {
       for (int a = 8 * column; a < n; ++a)
         for (int b = 8 * (column - 1); b < 8 * column; ++b) EXPECT_GT(t.Z(river[a]), t.Z(river[b]));
+    }
     t.OtherDiscard(other, 0x11);
   }
 }
@@ -257,8 +258,8 @@ TEST(DealDisplay, HandsOfEverySideAndTheDealersFourteenth) {
           EXPECT_TRUE(img.Visible());
           EXPECT_EQ(t.PictureOf(s.Slots[k].Image), t.TilePicture(36 * side + 7));
           EXPECT_EQ(s.Slots[k].Tile, 0);
-          if (k > 4 && side == 1) EXPECT_GT(t.Z(s.Slots[k].Image), t.Z(s.Slots[k - 1].Image));
-          if (k > 4 && side == 3) EXPECT_LT(t.Z(s.Slots[k].Image), t.Z(s.Slots[k - 1].Image));
+          if (k > 4 && side == 1) { EXPECT_GT(t.Z(s.Slots[k].Image), t.Z(s.Slots[k - 1].Image)); }
+          if (k > 4 && side == 3) { EXPECT_LT(t.Z(s.Slots[k].Image), t.Z(s.Slots[k - 1].Image)); }
         }
       }
       // The local hand: complete at 14 for the dealer, 13 otherwise; then sorted and face up.
@@ -362,4 +363,16 @@ TEST(DealDisplay, OutOfRangeServerDataIsIgnored) {
   EXPECT_EQ(m.RightRiverCount, kRightRiverImages);
   EXPECT_DOUBLE_EQ(t.Img(50).Left(), 758);
   EXPECT_FALSE(warnings.warnings.isEmpty());
+}
+
+TEST(DealDisplay, AWallWithoutItsImagesIsTheTablesOwnFault) {
+  testing_support::WarningCapture warnings;
+  LaidOutTable t(1.0f, /*layout=*/false);
+  t.client.connection.LobbyTitle = QStringLiteral("lobby");
+  t.client.table.SeatTable[0].SeatBit = 1;
+  t.client.table.WallFront = 5;
+  PlaceDiscardAndDeal(t.client, 1, 1, {0, 0, 0, 0x21});
+  EXPECT_TRUE(t.fake.exit.ended);
+  ASSERT_FALSE(t.fake.lobby.frames.isEmpty());
+  EXPECT_EQ(t.fake.lobby.frames.back().wparam, 0xF120u);  // restored
 }

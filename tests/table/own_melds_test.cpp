@@ -81,7 +81,7 @@ TEST(OwnMelds, ChiLaysTheMeldOutAndClosesTheRowUp) {
       EXPECT_EQ(img.Width(), mw);
       EXPECT_EQ(img.Height(), mh);
       EXPECT_EQ(t.PictureOf(meld_images[k]), t.TilePicture(PictureIndex(0, meld_tiles[k])));
-      if (k) EXPECT_GT(t.Z(meld_images[k]), t.Z(meld_images[k - 1]));
+      if (k) { EXPECT_GT(t.Z(meld_images[k]), t.Z(meld_images[k - 1])); }
     }
     // The old tiles 4, 5, 7, 8, 10 to 16 in slots 7 to 17, moved 3, 3, 2, 2 and 1 hand tiles right.
     const double hw = Nearest(48 * sx);

@@ -119,7 +119,9 @@ TEST(TableInPlay, AHandAroundTheTable) {
   // The local row lies side by side, in its sorted order, right of the two melds.
   for (int i = me.FirstConcealed; i < me.FirstConcealed + me.ConcealedCount; ++i) {
     EXPECT_DOUBLE_EQ(t.Img(me.Slots[i].Image).Left(), me.HandX + i * 48) << i;
-    if (i > me.FirstConcealed) EXPECT_GE(me.Slots[i - 1].Tile >> 4, me.Slots[i].Tile >> 4) << i;
+    if (i > me.FirstConcealed) {
+      EXPECT_GE(me.Slots[i - 1].Tile >> 4, me.Slots[i].Tile >> 4) << i;
+    }
   }
   EXPECT_LT(t.Img(me.Slots[9].Image).Left() + 45, t.Img(me.Slots[10].Image).Left());
   EXPECT_EQ(t.client.table.RightRiverCount, 6);
