@@ -4,6 +4,7 @@
 
 #include "connection/connection_state.h"
 #include "connection/main_loop_state.h"
+#include "connection/reconnect.h"
 #include "connection/socket_events.h"
 #include "dispatch/dispatch_state.h"
 #include "input/input_state.h"
@@ -25,5 +26,6 @@ struct Client {
   InputState input;        // the local player's input
   ResultsState results;    // claim display and results
   SocialState social;      // chat and the item plug-in link
+  ReconnectState reconnect;  // the automatic reconnect after a loss
   platform::Clock& clock() { return *platform.clock; }
 };

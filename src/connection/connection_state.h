@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include "connection/command_line.h"
 #include "connection/packet_codec.h"
 #include "platform/winsock_control.h"
 
-struct ConnectionState {
-  QString LobbyTitle;  // the lobby window's title from the command line; blank early in start-up
+struct ConnectionState : CommandLineFields {
+  // The folder of the executable: "beside the program".
+  QString ProgramFolder;
 
   // The game server connection.
   platform::WinsockControl Winsock1;

@@ -1,5 +1,7 @@
 #include "scripted_server.h"
 
+#include <QRandomGenerator>
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtDebug>
@@ -14,7 +16,13 @@ namespace testing_support {
 
 ScriptedServer::ScriptedServer() : server_(std::make_unique<QTcpServer>()) {
   QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });
-  if (!server_->listen(QHostAddress::LocalHost, 0)) qFatal("ScriptedServer: cannot listen on 127.0.0.1");
+  // The command line carries ports as signed 16-bit numbers, so stay below 32768 (ephemeral ports
+  // on Linux start above it).
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    const auto port = static_cast<quint16>(20000 + QRandomGenerator::global()->bounded(12768));
+    if (server_->listen(QHostAddress::LocalHost, port)) return;
+  }
+  qFatal("ScriptedServer: cannot listen on 127.0.0.1");
 }
 
 ScriptedServer::~ScriptedServer() {
