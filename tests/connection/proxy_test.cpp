@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QTcpSocket>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "app/client.h"
 #include "connection/login_packet.h"
 #include "connection/packet_codec.h"
@@ -320,38 +315,8 @@ TEST(Socks5Handshake, AProxyThatRefusesTheConnectionIsReported) {
   EXPECT_EQ(p.client.loop.LoginPending, 0);
 }
 
-// A listening socket whose accept queue is full: connects to it hang unanswered.
-class HangingListener {
- public:
-  HangingListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(testing_support::FreeLoopbackPort());
-    socklen_t len = sizeof a;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 0) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-      return;
-    port_ = ntohs(a.sin_port);
-    for (int i = 0; i < 3; ++i) {
-      auto* s = new QTcpSocket;
-      s->connectToHost(QHostAddress::LocalHost, port_);
-      fillers_.emplace_back(s);
-    }
-    WaitUntil([] { return false; }, 50);
-  }
-  ~HangingListener() { ::close(fd_); }
-  quint16 Port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  quint16 port_ = 0;
-  std::vector<std::unique_ptr<QTcpSocket>> fillers_;
-};
-
 TEST(Socks5Handshake, TheWaitForTheProxyEndsAfterTenSeconds) {
-  HangingListener hanging;
+  testing_support::HangingListener hanging;
   ASSERT_NE(hanging.Port(), 0);
   ProxyClient p(hanging.Port());
   const qint64 start = p.fake.clock.NowMs();

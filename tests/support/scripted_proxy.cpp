@@ -8,6 +8,9 @@
 #include <QTcpSocket>
 #include <QtDebug>
 #include <algorithm>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "wait_until.h"
 
@@ -140,6 +143,30 @@ quint16 FreeLoopbackPort() {
   QTcpServer probe;
   if (!ListenBelow32768(probe)) qFatal("FreeLoopbackPort: cannot listen");
   return probe.serverPort();
+}
+
+HangingListener::HangingListener() {
+  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(FreeLoopbackPort());
+  socklen_t len = sizeof a;
+  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 0) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    return;
+  // Connections nobody accepts fill the queue; the kernel drops every later connect's request.
+  for (int i = 0; i < 3; ++i) {
+    auto& s = fillers_.emplace_back(std::make_unique<QTcpSocket>());
+    s->connectToHost(QHostAddress::LocalHost, ntohs(a.sin_port));
+  }
+  WaitUntil([] { return false; }, 50);
+  port_ = ntohs(a.sin_port);
+}
+
+HangingListener::~HangingListener() {
+  fillers_.clear();
+  if (fd_ >= 0) ::close(fd_);
 }
 
 Microsocks::Microsocks(const QString& user, const QString& password) : process_(std::make_unique<QProcess>()) {

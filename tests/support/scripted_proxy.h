@@ -81,6 +81,22 @@ class ScriptedProxy {
 // A loopback port below 32768 that was free a moment ago.
 quint16 FreeLoopbackPort();
 
+// A listening socket on 127.0.0.1 whose accept queue is full, so that a connect to it is never
+// answered (the way a dead host behaves).
+class HangingListener {
+ public:
+  HangingListener();
+  ~HangingListener();
+  HangingListener(const HangingListener&) = delete;
+  HangingListener& operator=(const HangingListener&) = delete;
+  quint16 Port() const { return port_; }  // 0 when it could not be set up
+
+ private:
+  int fd_ = -1;
+  quint16 port_ = 0;
+  std::vector<std::unique_ptr<QTcpSocket>> fillers_;
+};
+
 // microsocks on 127.0.0.1 at a free port, with a user name and password; stopped on destruction.
 class Microsocks {
  public:
