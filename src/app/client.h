@@ -11,6 +11,8 @@
 #include "platform/platform.h"
 #include "results/results_state.h"
 #include "social/social_state.h"
+#include "sound/sound_state.h"
+#include "table/table_display.h"
 #include "table/table_model.h"
 
 struct Client {
@@ -22,10 +24,12 @@ struct Client {
   ConnectionState connection;  // command line, lobby link, rings, socket
   MainLoopState loop;          // the 50 ms main loop and its timers
   TableModel table;  // the seats, the wall and the wild tile
+  TableDisplay display;  // layout scale, picture id tables, the table window
   DispatchState dispatch;  // what the server's commands set
   InputState input;        // the local player's input
   ResultsState results;    // claim display and results
   SocialState social;      // chat and the item plug-in link
+  SoundState sound;  // effect files, voice folder, switches, the audio device
   ReconnectState reconnect;  // the automatic reconnect after a loss
   platform::Clock& clock() { return *platform.clock; }
 };

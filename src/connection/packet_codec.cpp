@@ -145,7 +145,18 @@ void TakePacket(Client& client) {
 
   const Packet& p = c.CurrentPacket;
   c.SessionBytes = {p[kSessionBytesAt], p[kSessionBytesAt + 1]};
-  CommandRecord& cmd = c.CurrentCommand;
+  c.CurrentCommand = DecodeCommandRecord(p);
+  const CommandRecord& cmd = c.CurrentCommand;
+
+  if (cmd.Command == kCmdSeatName) {
+    AppendSeatName(c);
+  } else if (cmd.Command == kCmdChat) {
+    HandleChatPacket(client);
+  }
+}
+
+CommandRecord DecodeCommandRecord(const Packet& p) {
+  CommandRecord cmd;
   cmd.Command = p[3];  // byte 2 is ignored
   cmd.SubByte = p[5];
   cmd.Seat = p[6] & 15;
@@ -155,12 +166,7 @@ void TakePacket(Client& client) {
     const uint8_t lo = p[9 + 2 * i];
     cmd.Params[i] = cmd.Command == kCmdSignedParams ? static_cast<int16_t>(static_cast<uint16_t>(hi << 8 | lo)) : lo;
   }
-
-  if (cmd.Command == kCmdSeatName) {
-    AppendSeatName(c);
-  } else if (cmd.Command == kCmdChat) {
-    HandleChatPacket(client);
-  }
+  return cmd;
 }
 
 void ResetRings(Client& client) {

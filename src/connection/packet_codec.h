@@ -43,6 +43,9 @@ void QueueRawPacket(Client& client, Packet& packet);
 // Takes one packet off the receive ring into CurrentPacket, decodes CurrentCommand, keeps the
 // SessionBytes and handles seat names and chat lines.
 void TakePacket(Client& client);
+// The header of a received packet: byte 3 the command, the seat nibble, Params signed for command 17
+// and their low byte for every other command.
+CommandRecord DecodeCommandRecord(const Packet& packet);
 // Empties both rings (by their indices) before a new connection.
 void ResetRings(Client& client);
 

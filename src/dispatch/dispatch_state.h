@@ -27,6 +27,8 @@ struct PlayerInfo {
   double UserId = 0;
 };
 
+inline constexpr int kResultItemCount = 16;
+
 struct DispatchState {
   std::array<PlayerInfo, 4> SeatInfo{};
   std::array<QString, 4> SavedVoiceNumbers{};

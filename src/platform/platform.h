@@ -7,6 +7,7 @@
 #include "platform/message_boxes.h"
 #include "platform/process_exit.h"
 #include "platform/random.h"
+#include "platform/single_instance.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ struct Platform {
   ProcessExit* exit = nullptr;
   MessageBoxes* boxes = nullptr;
   LobbyLink* lobby = nullptr;
+  SingleInstance* instance = nullptr;  // no check while unset
   Random random;
 };
 

@@ -8,6 +8,8 @@ class ProcessExit {
  public:
   virtual ~ProcessExit() = default;
   virtual void End(int code) = 0;
+  // True once End() has been called (only ever seen when End returns, as the test fake does).
+  virtual bool Ended() const { return false; }
 };
 
 class RealProcessExit final : public ProcessExit {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+struct Client;
+
 // One byte per tile: high nibble the suit bit, low nibble the rank; 0 = no tile.
 using TileCode = int16_t;
 
@@ -40,6 +42,7 @@ inline constexpr int kSeats = 4;
 inline constexpr int kSlots = 18;
 inline constexpr int kTileImages = 136;
 inline constexpr int kStackRows = 12;
+inline constexpr int kRightRiverImages = 24;
 
 struct HandSlot {
   int16_t Kind = SlotEmpty;
@@ -79,4 +82,19 @@ struct TableModel {
   int16_t LastTileImage = -1;
   // (row, side): rows 0-3 red-dragon kongs, 4-7 wild-tile kongs, 8-11 pizi kongs.
   std::array<std::array<int16_t, kSeats>, kStackRows> SpecialKongStacks{};
+  // Side 3's river images in the order placed, for that river's stacking.
+  std::array<int16_t, kRightRiverImages> RightRiverImages{};
+  int16_t RightRiverCount = 0;
 };
+
+// Where a seat sits on the screen seen from side 0's seat: 0 bottom, 1 left, 2 top, 3 right.
+int RelativeSide(const TableModel& table, uint8_t seat_bit);
+
+// The replacement-draw walk along the back of the wall: it starts on the upper tile of the stack
+// behind the break and goes stack by stack backwards, upper tile first.
+int16_t FirstWallBack(int16_t wall_front);
+int16_t NextWallBack(int16_t taken);
+
+// Returns the seats and the per-hand tables to the state of a table before the deal. SeatBit,
+// AccountName, the slots' tile codes, RedCount and the pizi stack rows stay.
+void ResetSeats(Client& client);

@@ -13,6 +13,9 @@
 #include "scripted_server.h"
 #include "wait_until.h"
 
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 using testing_support::FakePlatform;

@@ -12,6 +12,7 @@ class RecordingExit final : public platform::ProcessExit {
     ended = true;
     codes.append(code);
   }
+  bool Ended() const override { return ended; }
   bool ended = false;
   QList<int> codes;
 };

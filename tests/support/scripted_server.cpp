@@ -25,6 +25,13 @@ ScriptedServer::ScriptedServer() : server_(std::make_unique<QTcpServer>()) {
   qFatal("ScriptedServer: cannot listen on 127.0.0.1");
 }
 
+ScriptedServer::ScriptedServer(quint16 port) : server_(std::make_unique<QTcpServer>()) {
+  QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });
+  server_->listen(QHostAddress::LocalHost, port);
+}
+
+bool ScriptedServer::Listening() const { return server_->isListening(); }
+
 ScriptedServer::~ScriptedServer() {
   if (peer_) {
     peer_->disconnect();
@@ -55,6 +62,7 @@ void ScriptedServer::Accept() {
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
       if (socket == peer_) Read();
     });
+    if (onConnection) onConnection();
   }
 }
 
@@ -64,6 +72,7 @@ void ScriptedServer::Read() {
     packets_.append(partial_.left(kPacketSize));
     partial_.remove(0, kPacketSize);
   }
+  if (onPacket) onPacket();
 }
 
 void ScriptedServer::Send(const QByteArray& bytes) {

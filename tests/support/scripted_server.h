@@ -19,9 +19,16 @@ namespace testing_support {
 class ScriptedServer {
  public:
   ScriptedServer();
+  // Listens on the given port of 127.0.0.1 (for the table simulator); see Listening().
+  explicit ScriptedServer(quint16 port);
   ~ScriptedServer();
   ScriptedServer(const ScriptedServer&) = delete;
   ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+  bool Listening() const;
+  // Called after a connection is accepted and after whole packets have arrived.
+  std::function<void()> onConnection;
+  std::function<void()> onPacket;
 
   static QString Host() { return QStringLiteral("127.0.0.1"); }
   quint16 Port() const;

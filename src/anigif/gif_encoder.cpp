@@ -1,0 +1,193 @@
+#include "anigif/gif_encoder.h"
+
+#include <cstring>
+#include <memory>
+
+#include "anigif/gif_model.h"
+
+namespace anigif {
+
+namespace {
+
+constexpr int kMinCodeSize = 8;
+constexpr int kHeaderBytes = 13 + 768;  // header, screen descriptor, 256-entry colour table
+constexpr std::size_t kSpareBytes = 800;
+constexpr std::size_t kSubBlockRoom = 260;
+constexpr std::size_t kGrowStep = 512;
+
+void PutWord(std::uint8_t* p, int value) {
+  p[0] = static_cast<std::uint8_t>(value & 0xFF);
+  p[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+void GifFrameEncoder::Reserve(std::size_t bytes) {
+  if (out_.size() < write_pos_ + bytes) out_.resize(write_pos_ + bytes);
+}
+
+void GifFrameEncoder::ClearTable() {
+  std::memset(hash_keys_, 0xFF, sizeof hash_keys_);  // every key -1: slot free
+  code_width_ = kMinCodeSize + 1;
+  next_code_ = kFirstFreeCode;
+}
+
+void GifFrameEncoder::WriteSubBlock() {
+  if (sub_block_used_ == kFullSubBlock && out_.size() - write_pos_ < kSubBlockRoom)
+    out_.resize(write_pos_ + kGrowStep);
+  else
+    Reserve(1 + static_cast<std::size_t>(sub_block_used_));
+  sub_block_[0] = static_cast<std::uint8_t>(sub_block_used_);
+  std::memcpy(out_.data() + write_pos_, sub_block_, 1 + static_cast<std::size_t>(sub_block_used_));
+  write_pos_ += 1 + static_cast<std::size_t>(sub_block_used_);
+  sub_block_used_ = 0;
+}
+
+void GifFrameEncoder::PutCompressedCode(int code) {
+  if (code >= 0) {
+    accumulator_ |= static_cast<std::uint32_t>(code) << pending_bits_;
+    pending_bits_ += code_width_;
+    while (pending_bits_ >= 8) {
+      sub_block_[1 + sub_block_used_++] = static_cast<std::uint8_t>(accumulator_ & 0xFF);
+      accumulator_ >>= 8;
+      pending_bits_ -= 8;
+      if (sub_block_used_ == kFullSubBlock) WriteSubBlock();
+    }
+    return;
+  }
+  if (pending_bits_ > 0) {
+    sub_block_[1 + sub_block_used_++] = static_cast<std::uint8_t>(accumulator_ & 0xFF);
+    accumulator_ = 0;
+    pending_bits_ = 0;
+  }
+  if (sub_block_used_ > 0) WriteSubBlock();
+}
+
+void GifFrameEncoder::Compress(const EncoderFrame& frame) {
+  ClearTable();
+  accumulator_ = 0;
+  pending_bits_ = 0;
+  sub_block_used_ = 0;
+  PutCompressedCode(kClearCode);
+
+  int prefix = frame.top_row[0];
+  const std::uint8_t* row = frame.top_row;
+  int x = 1;  // the top-left pixel is the first prefix
+  for (int y = 0; y < frame.height; ++y, row += frame.row_step, x = 0) {
+    for (; x < frame.width; ++x) {
+      const int p = row[x];
+      const std::int32_t key = (p << 12) + prefix;
+      int slot = (p << 4) ^ prefix;
+      if (hash_keys_[slot] == key) {
+        prefix = hash_codes_[slot];
+        continue;
+      }
+      if (hash_keys_[slot] != -1) {
+        // A key of 0 counts as taken at the first look but as free while probing.
+        const int step = slot == 0 ? 1 : kHashSlots - slot;
+        bool found = false;
+        for (;;) {
+          slot -= step;
+          if (slot < 0) slot += kHashSlots;
+          if (hash_keys_[slot] == key) {
+            found = true;
+            break;
+          }
+          if (hash_keys_[slot] <= 0) break;
+        }
+        if (found) {
+          prefix = hash_codes_[slot];
+          continue;
+        }
+      }
+      PutCompressedCode(prefix);
+      prefix = p;
+      const int c = next_code_;
+      hash_keys_[slot] = key;
+      hash_codes_[slot] = static_cast<std::uint16_t>(c);
+      if (c == kCodeLimit) {
+        PutCompressedCode(kClearCode);  // still at 12 bits
+        ClearTable();
+      } else {
+        if (c > (1 << code_width_) - 1) ++code_width_;
+        next_code_ = c + 1;
+      }
+    }
+  }
+  PutCompressedCode(prefix);
+  PutCompressedCode(kEndCode);
+  PutCompressedCode(-1);
+}
+
+std::vector<std::uint8_t> GifFrameEncoder::Encode(const EncoderFrame& frame) {
+  if (frame.width <= 0 || frame.height <= 0 || frame.width > 0xFFFF || frame.height > 0xFFFF ||
+      frame.top_row == nullptr || frame.colour_count < 0 || (frame.palette == nullptr && frame.colour_count > 0))
+    return {};
+  const int t = frame.transparent ? 8 : 0;
+  out_.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) + kSpareBytes, 0);
+  std::uint8_t* o = out_.data();
+
+  std::memcpy(o, "GIF89a", 6);
+  PutWord(o + 6, frame.width);
+  PutWord(o + 8, frame.height);
+  o[10] = 0x87;  // global table of 256 entries, colour resolution 0, not sorted
+  o[11] = 0;
+  o[12] = 0;
+  const int colours = frame.colour_count < 256 ? frame.colour_count : 256;
+  for (int i = 0; i < colours; ++i) {
+    const std::uint32_t rgb = frame.palette[i];
+    o[13 + 3 * i] = static_cast<std::uint8_t>(rgb >> 16);
+    o[14 + 3 * i] = static_cast<std::uint8_t>(rgb >> 8);
+    o[15 + 3 * i] = static_cast<std::uint8_t>(rgb);
+  }
+  std::size_t pos = kHeaderBytes;
+  if (t) {
+    const std::uint8_t gce[8] = {0x21, 0xF9, 4, 1, 0, 0, frame.transparent_index, 0};
+    std::memcpy(o + pos, gce, sizeof gce);
+    pos += sizeof gce;
+  }
+  o[pos] = 0x2C;
+  PutWord(o + pos + 1, 0);
+  PutWord(o + pos + 3, 0);
+  PutWord(o + pos + 5, frame.width);
+  PutWord(o + pos + 7, frame.height);
+  o[pos + 9] = 0;
+  o[pos + 10] = kMinCodeSize;
+  write_pos_ = pos + 11;
+
+  Compress(frame);
+
+  Reserve(2);
+  out_[write_pos_++] = 0;     // block terminator
+  out_[write_pos_++] = 0x3B;  // trailer
+  out_.resize(write_pos_);
+  return std::move(out_);
+}
+
+std::vector<std::uint8_t> EncodeFrameGif(const EncoderFrame& frame) {
+  auto encoder = std::make_unique<GifFrameEncoder>();
+  return encoder->Encode(frame);
+}
+
+std::vector<std::uint8_t> EncodeFrameGif(const GifModel& model, int frame) {
+  if (frame < 1 || frame > static_cast<int>(model.Frames.size())) return {};
+  const GifFrame& f = model.Frame(frame);
+  const IndexStrip& strip = model.Strip;
+  const std::size_t palettes = model.PaletteStore.size() / kPaletteEntries;
+  if (f.DataOffset < 0 || f.Width < 1 || f.Height < 1 || f.DataOffset + f.Width > strip.Width ||
+      f.Height > strip.Height || f.PaletteNo < 0 || static_cast<std::size_t>(f.PaletteNo) >= palettes ||
+      strip.Pixels.size() < static_cast<std::size_t>(strip.Width) * static_cast<std::size_t>(strip.Height))
+    return {};
+  EncoderFrame view;
+  view.width = f.Width;
+  view.height = f.Height;
+  view.top_row = strip.Row(0) + f.DataOffset;
+  view.row_step = strip.Width;
+  view.palette = model.Palette(f.PaletteNo);
+  view.colour_count = model.PaletteColourCount(f.PaletteNo);
+  view.transparent = f.Transparent == 1;
+  view.transparent_index = f.TransparentIndex;
+  return EncodeFrameGif(view);
+}
+
+}  // namespace anigif

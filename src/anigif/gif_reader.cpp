@@ -1,0 +1,232 @@
+#include "anigif/gif_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "anigif/frame_builder.h"
+
+namespace anigif {
+
+namespace {
+
+// Thrown by the readers at the end of the data; caught once in ScanGif.
+struct EndOfData {};
+
+// The byte readers over SourceBytes; Pos is 0-based.
+class GifReader {
+ public:
+  explicit GifReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+  size_t Pos = 0;
+
+  uint8_t ReadByte() {
+    if (Pos >= bytes_.size()) throw EndOfData{};
+    return bytes_[Pos++];
+  }
+  unsigned ReadWord() {
+    if (Pos + 1 >= bytes_.size()) throw EndOfData{};
+    const unsigned w = bytes_[Pos] | (bytes_[Pos + 1] << 8);
+    Pos += 2;
+    return w;
+  }
+  // The n bytes at Pos, or n zero bytes (Pos unchanged) when they are not all there.
+  std::string_view ReadBytes(size_t n) {
+    if (n == 0) throw EndOfData{};
+    work_.assign(n, '\0');
+    if (Pos + n > bytes_.size()) return work_;
+    std::memcpy(work_.data(), bytes_.data() + Pos, n);
+    Pos += n;
+    return work_;
+  }
+  // A table of 2^sizeBits colours; one byte must follow it.
+  void ReadColorTable(GifModel& model, int paletteNo, int sizeBits) {
+    const size_t needed = static_cast<size_t>(paletteNo + 1) * kPaletteEntries;
+    if (model.PaletteStore.size() < needed) model.PaletteStore.resize(needed, 0);
+    const size_t count = size_t{1} << sizeBits;
+    if (Pos + 3 * count >= bytes_.size()) throw EndOfData{};
+    uint32_t* palette = model.PaletteStore.data() + static_cast<size_t>(paletteNo) * kPaletteEntries;
+    for (size_t i = 0; i < count; ++i, Pos += 3)
+      palette[i] = (bytes_[Pos] << 16) | (bytes_[Pos + 1] << 8) | bytes_[Pos + 2];
+    palette[256] = static_cast<uint32_t>(count);
+  }
+  // Skips data sub-blocks and their terminator; may leave Pos past the end.
+  void SkipSubBlocks() {
+    while (Pos < bytes_.size()) {
+      const uint8_t size = bytes_[Pos];
+      if (size == 0) break;
+      Pos += size + 1;
+    }
+    ++Pos;
+  }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+  std::string work_;
+};
+
+bool EqualsFolded(std::string_view text, std::string_view lower) {
+  return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+struct ScanState {
+  GifReader reader;
+  GifFrame record;
+  bool recordHasControl = false;
+};
+
+void ReadApplicationExtension(GifModel& model, GifReader& r) {
+  const uint8_t size = r.ReadByte();
+  if (EqualsFolded(r.ReadBytes(size), "netscape2.0")) {
+    if (r.ReadByte() == 3) {
+      r.ReadByte();  // sub-block id, whatever its value
+      model.loops = static_cast<int32_t>(r.ReadWord());
+    } else {
+      --r.Pos;
+    }
+  }
+  r.SkipSubBlocks();
+}
+
+void ReadGraphicControl(GifModel& model, ScanState& s, size_t introducerPos) {
+  GifReader& r = s.reader;
+  s.record = GifFrame{};
+  s.recordHasControl = true;
+  s.record.DataOffset = static_cast<int32_t>(introducerPos);
+  r.ReadByte();  // block size: the fields are taken from their fixed places
+  const uint8_t p = r.ReadByte();
+  int disposal = (p >> 2) & 7;
+  if (disposal > 3 || (disposal == 3 && model.Frames.empty())) disposal = 0;
+  s.record.Disposal = static_cast<uint8_t>(disposal);
+  s.record.DelayMs = static_cast<int32_t>(r.ReadWord() * 10);
+  s.record.Transparent = p & 1;
+  if (s.record.Transparent)
+    s.record.TransparentIndex = r.ReadByte();
+  else
+    r.Pos = introducerPos + 7;
+  r.SkipSubBlocks();
+}
+
+// False when the image has no colour table at all: the whole file is refused.
+bool ReadImage(GifModel& model, ScanState& s, size_t separatorPos) {
+  GifReader& r = s.reader;
+  GifFrame& f = s.record;
+  if (!s.recordHasControl) f.DataOffset = static_cast<int32_t>(separatorPos);
+  f.Left = static_cast<int32_t>(r.ReadWord());
+  f.Top = static_cast<int32_t>(r.ReadWord());
+  f.Width = static_cast<int32_t>(r.ReadWord());
+  f.Height = static_cast<int32_t>(r.ReadWord());
+  const uint8_t p = r.ReadByte();
+  if (p & 0x80) {
+    f.PaletteNo = model.LocalPaletteCount + 1;
+    r.ReadColorTable(model, f.PaletteNo, (p & 7) + 1);
+    model.LocalPaletteCount = f.PaletteNo;
+  } else if (!model.HasGlobalTable) {
+    return false;
+  } else {
+    f.PaletteNo = 0;
+  }
+  r.ReadByte();  // minimum code size, not kept
+  r.SkipSubBlocks();
+  BlockEntry block;
+  block.BlockStart = static_cast<int32_t>(separatorPos);
+  block.BlockLength = static_cast<int32_t>(r.Pos - separatorPos);
+  model.BlockTable.push_back(block);
+  model.Frames.push_back(f);
+  model.LogicalWidth = std::max(model.LogicalWidth, f.Left + f.Width);
+  model.LogicalHeight = std::max(model.LogicalHeight, f.Top + f.Height);
+  s.record = GifFrame{};
+  s.recordHasControl = false;
+  return true;
+}
+
+}  // namespace
+
+int ScanGif(GifModel& model) {
+  model.Frames.clear();
+  model.BlockTable.clear();
+  model.BlockTable.reserve(10);
+  model.HasGlobalTable = false;
+  ScanState s{GifReader(model.SourceBytes), GifFrame{}, false};
+  GifReader& r = s.reader;
+  try {
+    const std::string_view signature = r.ReadBytes(6);
+    if (!EqualsFolded(signature, "gif89a") && !EqualsFolded(signature, "gif87a")) return 0;
+    r.Pos = 10;  // the screen size in the header is not read
+    const uint8_t packed = r.ReadByte();
+    r.Pos = 13;
+    if (packed & 0x80) {
+      model.LocalPaletteCount = 0;
+      r.ReadColorTable(model, 0, (packed & 7) + 1);
+      model.HasGlobalTable = true;
+    }
+    while (static_cast<int>(model.Frames.size()) < kMaxFrames) {
+      const size_t at = r.Pos;
+      const uint8_t b = r.ReadByte();
+      if (b == 0) continue;
+      if (b == 0x21) {
+        const uint8_t label = r.ReadByte();
+        if (label == 0xFF)
+          ReadApplicationExtension(model, r);
+        else if (label == 0xF9)
+          ReadGraphicControl(model, s, at);
+        else
+          r.SkipSubBlocks();
+      } else if (b == 0x2C) {
+        if (!ReadImage(model, s, at)) {
+          model.Frames.clear();
+          model.BlockTable.clear();
+          return 0;
+        }
+      } else {
+        break;  // the trailer, or a byte that starts no block
+      }
+    }
+  } catch (const EndOfData&) {
+    // The frames completed before the end stay.
+  }
+  return static_cast<int>(model.Frames.size());
+}
+
+void UnloadGif(GifModel& model, GifHost& host) {
+  host.StartStopTimer(0);
+  model.Frames.clear();
+  model.CurrentFrame = 0;
+  model.Strip = IndexStrip{};
+  model.Canvas = RgbaCanvas{};
+  model.Mask = BitMask{};
+  model.PaletteStore.clear();
+  model.BlockTable.clear();
+  model.LocalPaletteCount = 0;
+  model.LoadedPalette = -1;
+  // A delayed decode cancelled by the unload must not leave the next picture's frame 1 unmirrored.
+  model.FirstFrameMirrored = false;
+  host.FreeCallbackThunk();
+}
+
+int LoadGif(GifModel& model, GifHost& host) {
+  UnloadGif(model, host);
+  model.LogicalWidth = model.LogicalHeight = 0;
+  model.loops = 0;
+  model.DrawScaleX = model.DrawScaleY = 0;
+  model.FrameCount = 0;
+  if (!model.SourceBytes.empty()) {
+    const int n = ScanGif(model);
+    model.FrameCount = n;
+    bool firstCall = true;
+    if (n != 0 && BuildFrames(model, host, firstCall)) {
+      if (host.RunMode() && n == 1) host.Refresh();
+      return n;
+    }
+  }
+  // No usable GIF: the control ends empty and the previous picture is gone too.
+  model.SourceBytes = {};
+  model.FrameGifBuffer = {};
+  UnloadGif(model, host);
+  return 0;
+}
+
+}  // namespace anigif

@@ -1,0 +1,68 @@
+// The table client: started by the lobby with its command line.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <cstring>
+
+#include "app/client.h"
+#include "connection/table_window.h"
+#include "forms/fonts.h"
+#include "platform/lobby_socket.h"
+#include "platform/real_clock.h"
+#include "table/main_form.h"
+
+namespace {
+
+// The command line is the arguments after the program name joined with single blanks. Their memory
+// is overwritten afterwards so that the password does not stay in the process list.
+QString TakeCommandLine(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) {
+    args << QString::fromLocal8Bit(argv[i]);
+    std::memset(argv[i], 0, std::strlen(argv[i]));
+  }
+  return args.join(QLatin1Char(' '));
+}
+
+// Closing the table window is its unload.
+class UnloadOnClose final : public QObject {
+ public:
+  explicit UnloadOnClose(Client& c) : client_(c) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Close) Form_Unload(client_);
+    return false;
+  }
+
+ private:
+  Client& client_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);  // takes Qt's own options (-platform ...) off argv first
+  const QString commandLine = TakeCommandLine(argc, argv);
+  forms::InstallFontSubstitutions();
+
+  platform::RealClock clock;
+  platform::RealProcessExit exit;
+  platform::RealMessageBoxes boxes;
+  platform::LocalLobbyLink lobby;
+  platform::SingleInstance instance;
+  platform::Platform services;
+  services.clock = &clock;
+  services.exit = &exit;
+  services.boxes = &boxes;
+  services.lobby = &lobby;
+  services.instance = &instance;
+
+  Client client(services);
+  client.connection.ProgramFolder = QCoreApplication::applicationDirPath();
+  MainForm form(clock);
+  client.display.form = &form;
+  UnloadOnClose unload(client);
+  form.installEventFilter(&unload);
+
+  Form_Load(client, commandLine);
+  return app.exec();
+}

@@ -1,0 +1,3 @@
+#include "dispatch/dispatcher.h"
+
+void DispatchServerCommand(Client&, CommandRecord&) {}

@@ -1,0 +1,8 @@
+#pragma once
+#include "connection/packet_codec.h"
+
+struct Client;
+
+// Handles the one packet that TakePacket has just put into CurrentPacket and CurrentCommand. The
+// command handlers arrive with the server command handling; until then nothing is handled here.
+void DispatchServerCommand(Client& client, CommandRecord& cmd);

@@ -1,0 +1,284 @@
+#include "forms/control.h"
+
+#include <QCursor>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+int ToPixels(double v) { return static_cast<int>(std::lround(v)); }
+
+int ButtonBit(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return ButtonLeft;
+    case Qt::RightButton: return ButtonRight;
+    case Qt::MiddleButton: return ButtonMiddle;
+    default: return 0;
+  }
+}
+
+int ButtonsHeld(Qt::MouseButtons b) {
+  int bits = 0;
+  if (b & Qt::LeftButton) bits |= ButtonLeft;
+  if (b & Qt::RightButton) bits |= ButtonRight;
+  if (b & Qt::MiddleButton) bits |= ButtonMiddle;
+  return bits;
+}
+
+int ShiftState(Qt::KeyboardModifiers m) {
+  int bits = 0;
+  if (m & Qt::ShiftModifier) bits |= ShiftKey;
+  if (m & Qt::ControlModifier) bits |= CtrlKey;
+  if (m & Qt::AltModifier) bits |= AltKey;
+  return bits;
+}
+
+}  // namespace
+
+Control::Control(QWidget& self, Container* container, Layer layer)
+    : self_(self), container_(container), layer_(layer) {
+  QFont f = self_.font();
+  f.setFamily(QStringLiteral("宋体"));
+  f.setPointSizeF(9);
+  self_.setFont(f);
+  // A control without a container is a store or a free window: it stays hidden until shown.
+  visible_ = container_ != nullptr;
+  ApplyGeometry();
+  if (container_) container_->Register(this);
+}
+
+Control::~Control() {
+  if (container_) container_->Unregister(this);
+}
+
+void Control::ApplyGeometry() {
+  self_.setGeometry(ToPixels(left_), ToPixels(top_), std::max(0, ToPixels(width_)),
+                    std::max(0, ToPixels(height_)));
+}
+
+void Control::SetLeft(double v) {
+  left_ = v;
+  ApplyGeometry();
+}
+void Control::SetTop(double v) {
+  top_ = v;
+  ApplyGeometry();
+}
+void Control::SetWidth(double v) {
+  width_ = v;
+  ApplyGeometry();
+}
+void Control::SetHeight(double v) {
+  height_ = v;
+  ApplyGeometry();
+}
+void Control::Move(double left, double top) {
+  left_ = left;
+  top_ = top;
+  ApplyGeometry();
+}
+void Control::Move(double left, double top, double width, double height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  ApplyGeometry();
+}
+
+void Control::SetVisible(bool on) {
+  visible_ = on;
+  self_.setVisible(on);
+}
+
+void Control::SetEnabled(bool on) {
+  enabled_ = on;
+  self_.setEnabled(on);
+}
+
+void Control::SetCaption(const QString& text) { caption_ = text; }
+
+void Control::SetForeColor(const QColor& c) {
+  fore_ = c;
+  ApplyColors();
+}
+void Control::SetBackColor(const QColor& c) {
+  back_ = c;
+  ApplyColors();
+}
+
+void Control::ApplyColors() {
+  QPalette p = self_.palette();
+  p.setColor(QPalette::WindowText, fore_);
+  p.setColor(QPalette::Window, back_);
+  self_.setPalette(p);
+}
+
+void Control::SetFont(const QFont& f) { self_.setFont(f); }
+void Control::SetFontName(const QString& family) {
+  QFont f = self_.font();
+  f.setFamily(family);
+  self_.setFont(f);
+}
+void Control::SetFontSize(double points) {
+  QFont f = self_.font();
+  if (points > 0) f.setPointSizeF(points);
+  self_.setFont(f);
+}
+void Control::SetFontBold(bool bold) {
+  QFont f = self_.font();
+  f.setBold(bold);
+  self_.setFont(f);
+}
+
+void Control::SetMousePointer(int pointer) {
+  pointer_ = pointer;
+  switch (pointer) {
+    case PointerArrow: self_.setCursor(Qt::ArrowCursor); break;
+    case PointerCross: self_.setCursor(Qt::CrossCursor); break;
+    case PointerIBeam: self_.setCursor(Qt::IBeamCursor); break;
+    case PointerHourglass: self_.setCursor(Qt::WaitCursor); break;
+    case PointerCustom: self_.setCursor(Qt::PointingHandCursor); break;
+    default: self_.unsetCursor(); break;
+  }
+}
+
+void Control::ZOrder(int position) {
+  if (container_) {
+    if (position == SendToBack)
+      container_->SendToBack(this);
+    else
+      container_->BringToFront(this);
+    return;
+  }
+  if (position == SendToBack)
+    self_.lower();
+  else
+    self_.raise();
+}
+
+void Control::StackAbove(Control& other) {
+  if (!container_ || other.container_ != container_ || other.layer_ != layer_ || &other == this) return;
+  container_->PlaceAbove(this, &other);
+}
+
+bool Control::SetPicture(const QImage&, int) { return false; }
+
+void Control::CopySettingsFrom(const Control& o) {
+  left_ = o.left_;
+  top_ = o.top_;
+  width_ = o.width_;
+  height_ = o.height_;
+  ApplyGeometry();
+  SetEnabled(o.enabled_);
+  SetCaption(o.Caption());
+  fore_ = o.fore_;
+  back_ = o.back_;
+  ApplyColors();
+  self_.setFont(o.self_.font());
+  self_.setToolTip(o.self_.toolTip());
+  SetMousePointer(o.pointer_);
+  Click = o.Click;
+  MouseDown = o.MouseDown;
+  MouseMove = o.MouseMove;
+  MouseUp = o.MouseUp;
+}
+
+void Control::HandlePress(QMouseEvent* e) {
+  const int button = ButtonBit(e->button());
+  if (button == ButtonLeft) pressed_left_ = true;
+  if (MouseDown) MouseDown(button, ShiftState(e->modifiers()), e->position().x(), e->position().y());
+}
+
+void Control::HandleMove(QMouseEvent* e) {
+  if (MouseMove)
+    MouseMove(ButtonsHeld(e->buttons()), ShiftState(e->modifiers()), e->position().x(), e->position().y());
+}
+
+void Control::HandleRelease(QMouseEvent* e) {
+  const int button = ButtonBit(e->button());
+  const QPointF at = e->position();
+  if (MouseUp) MouseUp(button, ShiftState(e->modifiers()), at.x(), at.y());
+  // A click is a left press and release on the same control, as on the original forms.
+  if (button == ButtonLeft && pressed_left_) {
+    pressed_left_ = false;
+    if (self_.rect().contains(at.toPoint()) && Click) Click();
+  }
+}
+
+// ---- Container ----
+
+Container::~Container() {
+  for (Control* c : graphic_) c->container_ = nullptr;
+  for (Control* c : windowed_) c->container_ = nullptr;
+}
+
+std::vector<Control*>& Container::LayerOf(const Control* c) {
+  return c->layer() == Layer::Windowed ? windowed_ : graphic_;
+}
+
+std::vector<Control*> Container::StackingOrder() const {
+  std::vector<Control*> all = graphic_;
+  all.insert(all.end(), windowed_.begin(), windowed_.end());
+  return all;
+}
+
+void Container::RaiseWindowed() {
+  for (Control* w : windowed_) w->widget().raise();
+}
+
+void Container::Register(Control* c) {
+  LayerOf(c).push_back(c);
+  c->widget().raise();
+  if (c->layer() == Layer::Graphic) RaiseWindowed();
+}
+
+void Container::Unregister(Control* c) {
+  auto& v = LayerOf(c);
+  v.erase(std::remove(v.begin(), v.end(), c), v.end());
+}
+
+void Container::BringToFront(Control* c) {
+  auto& v = LayerOf(c);
+  v.erase(std::remove(v.begin(), v.end(), c), v.end());
+  v.push_back(c);
+  c->widget().raise();
+  if (c->layer() == Layer::Graphic) RaiseWindowed();
+}
+
+void Container::SendToBack(Control* c) {
+  auto& v = LayerOf(c);
+  v.erase(std::remove(v.begin(), v.end(), c), v.end());
+  v.insert(v.begin(), c);
+  if (c->layer() == Layer::Graphic || v.size() == 1) {
+    if (c->layer() == Layer::Graphic)
+      c->widget().lower();
+    else
+      c->widget().raise();
+    return;
+  }
+  // The back of the windowed layer is still above every graphic control.
+  c->widget().stackUnder(&v[1]->widget());
+}
+
+void Container::PlaceAbove(Control* c, Control* anchor) {
+  auto& v = LayerOf(c);
+  v.erase(std::remove(v.begin(), v.end(), c), v.end());
+  auto at = std::find(v.begin(), v.end(), anchor);
+  if (at == v.end()) {
+    v.push_back(c);
+    BringToFront(c);
+    return;
+  }
+  at = v.insert(at + 1, c);
+  if (at + 1 != v.end()) {
+    c->widget().stackUnder(&(*(at + 1))->widget());
+  } else {
+    c->widget().raise();
+    if (c->layer() == Layer::Graphic) RaiseWindowed();
+  }
+}
+
+}  // namespace forms

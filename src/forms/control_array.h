@@ -1,0 +1,114 @@
+#pragma once
+// A control array: element 0 (and any other designed element) comes from the form's design;
+// Load(i) creates element i at run time as a copy of element 0's settings, hidden, stacked just
+// above the element before it, so created elements stay low in the design's stacking. The elements are
+// widgets owned by their container; the array only names them by index.
+
+#include <QPointer>
+#include <QtGlobal>
+#include <functional>
+#include <map>
+
+#include "forms/control.h"
+
+namespace forms {
+
+template <class T>
+class ControlArray {
+ public:
+  ControlArray() = default;
+  ControlArray(const ControlArray&) = delete;
+  ControlArray& operator=(const ControlArray&) = delete;
+
+  // Adds a designed element (element 0, or another one the design carries).
+  T& Design(int index, T* element) {
+    Q_ASSERT(element && !Exists(index));
+    element->SetIndex(index);
+    elements_[index] = element;
+    Wire(*element);
+    return *element;
+  }
+
+  // Creates element index as a copy of element 0, hidden. Loading an element that exists returns it.
+  T& Load(int index) {
+    if (T* e = Find(index)) {
+      qWarning("ControlArray::Load: element %d exists already", index);
+      return *e;
+    }
+    T& first = at(0);
+    auto* e = new T(first.container());
+    e->CopySettingsFrom(first);
+    e->SetVisible(false);
+    e->SetIndex(index);
+    e->StackAbove(*Below(index));
+    elements_[index] = e;
+    Wire(*e);
+    return *e;
+  }
+
+  bool Exists(int index) const { return Find(index) != nullptr; }
+  T* Find(int index) const {
+    auto it = elements_.find(index);
+    return it == elements_.end() ? nullptr : it->second.data();
+  }
+  // The element; asking for one that does not exist is a programming error (callers holding an
+  // index from outside check it with Exists first), so it stops the program rather than guess.
+  T& at(int index) const {
+    T* e = Find(index);
+    if (!e) qFatal("ControlArray: no element %d", index);
+    return *e;
+  }
+  T& operator()(int index) const { return at(index); }
+  int Count() const { return static_cast<int>(elements_.size()); }
+  int UBound() const { return elements_.empty() ? -1 : elements_.rbegin()->first; }
+
+  // The array's event handlers, given the element's index; they reach every element, loaded ones too.
+  void OnClick(std::function<void(int)> f) {
+    click_ = std::move(f);
+    RewireAll();
+  }
+  void OnMouseDown(std::function<void(int, int, int, double, double)> f) {
+    down_ = std::move(f);
+    RewireAll();
+  }
+  void OnMouseMove(std::function<void(int, int, int, double, double)> f) {
+    move_ = std::move(f);
+    RewireAll();
+  }
+  void OnMouseUp(std::function<void(int, int, int, double, double)> f) {
+    up_ = std::move(f);
+    RewireAll();
+  }
+
+ private:
+  // The element a new one is stacked on: the nearest one with a lower index.
+  T* Below(int index) const {
+    auto it = elements_.lower_bound(index);
+    while (it != elements_.begin()) {
+      --it;
+      if (it->second) return it->second.data();
+    }
+    return &at(0);
+  }
+  void RewireAll() {
+    for (auto& [i, e] : elements_)
+      if (e) Wire(*e);
+  }
+  void Wire(T& e) {
+    const int i = e.Index();
+    if (click_) e.Click = [f = click_, i] { f(i); };
+    auto mouse = [i](const std::function<void(int, int, int, double, double)>& f) -> Control::MouseHandler {
+      if (!f) return {};
+      return [f, i](int b, int s, double x, double y) { f(i, b, s, x, y); };
+    };
+    if (down_) e.MouseDown = mouse(down_);
+    if (move_) e.MouseMove = mouse(move_);
+    if (up_) e.MouseUp = mouse(up_);
+  }
+
+  std::map<int, QPointer<T>> elements_;
+  std::function<void(int)> click_;
+  std::function<void(int, int, int, double, double)> down_, move_, up_;
+};
+
+}  // namespace forms

@@ -1,0 +1,269 @@
+#include "forms/controls.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <cmath>
+
+namespace forms {
+
+// ---- PictureBox ----
+
+PictureBox::PictureBox(Container* container) : ControlWidget<QWidget>(container, Layer::Graphic), Container(static_cast<QWidget&>(*this)) {
+  setAutoFillBackground(true);
+  ApplyColors();
+}
+
+void PictureBox::ApplyColors() {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, BackColor());
+  p.setColor(QPalette::WindowText, ForeColor());
+  setPalette(p);
+}
+
+void PictureBox::SetAutoSize(bool on) {
+  autosize_ = on;
+  if (on && !picture_.isNull()) Move(Left(), Top(), picture_.width(), picture_.height());
+}
+
+bool PictureBox::SetPicture(const QImage& picture, int id) {
+  picture_ = picture;
+  SetPictureId(id);
+  if (autosize_ && !picture_.isNull()) Move(Left(), Top(), picture_.width(), picture_.height());
+  update();
+  return true;
+}
+
+void PictureBox::ClearPicture() {
+  picture_ = QImage();
+  SetPictureId(-1);
+  update();
+}
+
+void PictureBox::CopySettingsFrom(const Control& other) {
+  Control::CopySettingsFrom(other);
+  if (auto* o = dynamic_cast<const PictureBox*>(&other)) {
+    autosize_ = o->autosize_;
+    picture_ = o->picture_;
+    SetPictureId(o->PictureId());
+    update();
+  }
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter p(this);
+  p.drawImage(0, 0, picture_);
+}
+
+// ---- Image ----
+
+Image::Image(Container* container) : ControlWidget<QWidget>(container, Layer::Graphic) {}
+
+void Image::SetStretch(bool on) {
+  stretch_ = on;
+  if (!on && !picture_.isNull()) Move(Left(), Top(), picture_.width(), picture_.height());
+  update();
+}
+
+bool Image::SetPicture(const QImage& picture, int id) {
+  picture_ = picture;
+  SetPictureId(id);
+  if (!stretch_ && !picture_.isNull()) Move(Left(), Top(), picture_.width(), picture_.height());
+  update();
+  return true;
+}
+
+void Image::ClearPicture() {
+  picture_ = QImage();
+  SetPictureId(-1);
+  update();
+}
+
+void Image::CopySettingsFrom(const Control& other) {
+  Control::CopySettingsFrom(other);
+  if (auto* o = dynamic_cast<const Image*>(&other)) {
+    stretch_ = o->stretch_;
+    picture_ = o->picture_;
+    SetPictureId(o->PictureId());
+    update();
+  }
+}
+
+void Image::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter p(this);
+  if (stretch_) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(rect(), picture_);
+  } else {
+    p.drawImage(0, 0, picture_);
+  }
+}
+
+// ---- Label ----
+
+Label::Label(Container* container) : ControlWidget<QLabel>(container, Layer::Graphic) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SetBackStyle(BackOpaque);
+}
+
+void Label::SetCaption(const QString& t) {
+  setText(t);
+  if (autosize_) FitToText();
+}
+
+void Label::SetAlignment(int a) {
+  alignment_ = a;
+  Qt::Alignment h = a == AlignRightJustify ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+  setAlignment(h | Qt::AlignTop);
+}
+
+void Label::SetBackStyle(int style) {
+  back_style_ = style == BackTransparent ? BackTransparent : BackOpaque;
+  setAutoFillBackground(back_style_ == BackOpaque);
+  update();
+}
+
+void Label::SetAutoSize(bool on) {
+  autosize_ = on;
+  setWordWrap(!on);
+  if (on) FitToText();
+}
+
+void Label::FitToText() {
+  const QSize s = sizeHint();
+  Move(Left(), Top(), s.width(), s.height());
+}
+
+void Label::ApplyColors() {
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, ForeColor());
+  p.setColor(QPalette::Window, BackColor());
+  setPalette(p);
+}
+
+void Label::changeEvent(QEvent* e) {
+  QLabel::changeEvent(e);
+  if (e->type() == QEvent::FontChange && autosize_) FitToText();
+}
+
+void Label::CopySettingsFrom(const Control& other) {
+  if (auto* o = dynamic_cast<const Label*>(&other)) {
+    autosize_ = false;  // the copied size is element 0's
+    SetAlignment(o->alignment_);
+    SetBackStyle(o->back_style_);
+    setWordWrap(o->wordWrap());
+  }
+  Control::CopySettingsFrom(other);
+  if (auto* o = dynamic_cast<const Label*>(&other)) autosize_ = o->autosize_;
+}
+
+// ---- ListBox ----
+
+ListBox::ListBox(Container* container) : ControlWidget<QListWidget, true>(container, Layer::Windowed) {
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+  // Lines are picked with the mouse; keyboard focus would only draw a focus frame on the table.
+  setFocusPolicy(Qt::NoFocus);
+  ApplyColors();
+}
+
+void ListBox::AddItem(const QString& text, int index) {
+  auto* it = new QListWidgetItem(text);
+  // One line is one em plus a pixel, as with the forms' bitmap fonts; the CJK faces' larger line
+  // spacing would otherwise clip the text of a one-line list box.
+  const QFont f = font();
+  const double em_px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * logicalDpiY() / 72.0;
+  it->setSizeHint(QSize(0, static_cast<int>(std::lround(em_px)) + 1));
+  if (index < 0 || index > count())
+    addItem(it);
+  else
+    insertItem(index, it);
+}
+
+void ListBox::RemoveItem(int index) {
+  if (index < 0 || index >= count()) {
+    qWarning("ListBox::RemoveItem: index %d outside 0..%d", index, count() - 1);
+    return;
+  }
+  delete takeItem(index);
+}
+
+void ListBox::Clear() { clear(); }
+
+QString ListBox::List(int index) const {
+  const QListWidgetItem* it = item(index);
+  return it ? it->text() : QString();
+}
+
+int ListBox::TopIndex() const {
+  const_cast<ListBox*>(this)->executeDelayedItemsLayout();
+  return verticalScrollBar()->value();
+}
+
+void ListBox::SetTopIndex(int index) {
+  executeDelayedItemsLayout();
+  verticalScrollBar()->setValue(index);
+}
+
+void ListBox::ApplyColors() {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, BackColor());
+  p.setColor(QPalette::Window, BackColor());
+  p.setColor(QPalette::Text, ForeColor());
+  p.setColor(QPalette::WindowText, ForeColor());
+  setPalette(p);
+}
+
+void ListBox::CopySettingsFrom(const Control& other) { Control::CopySettingsFrom(other); }
+
+// ---- TextBox ----
+
+TextBox::TextBox(Container* container) : ControlWidget<QLineEdit, true>(container, Layer::Windowed) {
+  setFrame(false);
+  ApplyColors();
+}
+
+void TextBox::SetMaxLength(int n) {
+  max_length_ = n < 0 ? 0 : n;
+  setMaxLength(max_length_ == 0 ? 32767 : max_length_);
+}
+
+void TextBox::ApplyColors() {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, BackColor());
+  p.setColor(QPalette::Text, ForeColor());
+  setPalette(p);
+}
+
+void TextBox::CopySettingsFrom(const Control& other) {
+  Control::CopySettingsFrom(other);
+  if (auto* o = dynamic_cast<const TextBox*>(&other)) SetMaxLength(o->max_length_);
+}
+
+// ---- Host ----
+
+Host::Host(Container* container) : ControlWidget<QWidget>(container, Layer::Windowed) {}
+
+void Host::SetContent(QWidget* content) {
+  delete content_;
+  content_ = content;
+  if (content_) {
+    content_->setParent(this);
+    content_->setGeometry(rect());
+    content_->show();
+  }
+}
+
+void Host::resizeEvent(QResizeEvent*) {
+  if (content_) content_->setGeometry(rect());
+}
+
+}  // namespace forms

@@ -1,0 +1,143 @@
+#pragma once
+// The kinds of control the table window and the dialogs use, each a real widget with the shared
+// properties of Control.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QWidget>
+
+#include "forms/control.h"
+
+namespace forms {
+
+// A picture box: a container that draws its picture unscaled at its top left corner, over its
+// back colour. With AutoSize it takes the size of each picture loaded.
+class PictureBox : public ControlWidget<QWidget>, public Container {
+ public:
+  explicit PictureBox(Container* container);
+  bool AutoSize() const { return autosize_; }
+  void SetAutoSize(bool on);
+  bool SetPicture(const QImage& picture, int id) override;
+  void ClearPicture() override;
+  const QImage* Picture() const override { return &picture_; }
+  void CopySettingsFrom(const Control& other) override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void ApplyColors() override;
+
+ private:
+  QImage picture_;
+  bool autosize_ = false;
+};
+
+// An image control. Without Stretch it takes the size of each picture loaded; with Stretch it
+// shows the picture at its own size. Transparent picture pixels show what lies below.
+class Image : public ControlWidget<QWidget> {
+ public:
+  explicit Image(Container* container);
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool on);
+  bool SetPicture(const QImage& picture, int id) override;
+  void ClearPicture() override;
+  const QImage* Picture() const override { return &picture_; }
+  void CopySettingsFrom(const Control& other) override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void ApplyColors() override {}
+
+ private:
+  QImage picture_;
+  bool stretch_ = false;
+};
+
+// Label alignment values.
+enum Alignment : int { AlignLeftJustify = 0, AlignRightJustify = 1, AlignCenter = 2 };
+// Label back styles.
+enum BackStyle : int { BackTransparent = 0, BackOpaque = 1 };
+
+// A label. Its caption is always plain text: other players' names and words reach labels.
+class Label : public ControlWidget<QLabel> {
+ public:
+  explicit Label(Container* container);
+  QString Caption() const override { return text(); }
+  void SetCaption(const QString& text) override;
+  int Alignment() const { return alignment_; }
+  void SetAlignment(int a);
+  int BackStyle() const { return back_style_; }
+  void SetBackStyle(int style);
+  bool AutoSize() const { return autosize_; }
+  void SetAutoSize(bool on);
+  void CopySettingsFrom(const Control& other) override;
+
+ protected:
+  void ApplyColors() override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void FitToText();
+  int alignment_ = AlignLeftJustify;
+  int back_style_ = BackOpaque;
+  bool autosize_ = false;
+};
+
+// A list box of plain-text lines.
+class ListBox : public ControlWidget<QListWidget, true> {
+ public:
+  explicit ListBox(Container* container);
+  void AddItem(const QString& text, int index = -1);
+  void RemoveItem(int index);
+  void Clear();
+  int ListCount() const { return count(); }
+  QString List(int index) const;
+  // The first line shown.
+  int TopIndex() const;
+  void SetTopIndex(int index);
+  int ListIndex() const { return currentRow(); }
+  void SetListIndex(int index) { setCurrentRow(index); }
+  void CopySettingsFrom(const Control& other) override;
+
+ protected:
+  void ApplyColors() override;
+};
+
+// A one-line text box.
+class TextBox : public ControlWidget<QLineEdit, true> {
+ public:
+  explicit TextBox(Container* container);
+  QString Text() const { return text(); }
+  void SetText(const QString& t) { setText(t); }
+  QString Caption() const override { return text(); }
+  void SetCaption(const QString& t) override { setText(t); }
+  int MaxLength() const { return max_length_; }
+  // 0 means no limit.
+  void SetMaxLength(int n);
+  void CopySettingsFrom(const Control& other) override;
+
+ protected:
+  void ApplyColors() override;
+
+ private:
+  int max_length_ = 0;
+};
+
+// A windowed panel that hosts another widget filling it: the web panels and the animated picture
+// control sit in one, so they keep the windowed layer's place above pictures and labels.
+class Host : public ControlWidget<QWidget> {
+ public:
+  explicit Host(Container* container);
+  QWidget* Content() const { return content_; }
+  // Takes ownership; the content follows the host's size.
+  void SetContent(QWidget* content);
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+  void ApplyColors() override {}
+
+ private:
+  QWidget* content_ = nullptr;
+};
+
+}  // namespace forms

@@ -1,0 +1,41 @@
+#include "forms/window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+Window::Window(QWidget* parent) : QWidget(parent, Qt::Window), Container(static_cast<QWidget&>(*this)) {}
+
+void Window::SetFlag(Qt::WindowType flag, bool on) {
+  if (windowFlags().testFlag(flag) == on) return;
+  const bool shown = isVisible();
+  setWindowFlag(flag, on);
+  if (shown) show();
+}
+
+void Window::SetBorderless(bool on) { SetFlag(Qt::FramelessWindowHint, on); }
+
+void Window::SetTopmost(bool on) { SetFlag(Qt::WindowStaysOnTopHint, on); }
+
+void Window::SetAlpha(int alpha) {
+  alpha_ = std::clamp(alpha, 0, 255);
+  setWindowOpacity(alpha_ / 255.0);
+}
+
+void Window::SetRegion(const QRegion& region) {
+  setMask(region);
+  update();
+}
+
+void Window::ClearRegion() {
+  clearMask();
+  update();
+}
+
+void Window::MoveTwips(double left, double top, double width, double height) {
+  auto px = [](double t) { return static_cast<int>(std::lround(TwipsToPixels(t))); };
+  setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
+}
+
+}  // namespace forms

@@ -1,0 +1,44 @@
+#pragma once
+// A top-level form: borderless or framed, topmost on or off, translucent, shaped by a region, with
+// its place and size in twips (15 to the pixel) as the forms' design data keeps them.
+
+#include <QRegion>
+#include <QWidget>
+
+#include "forms/control.h"
+
+namespace forms {
+
+class Window : public QWidget, public Container {
+ public:
+  explicit Window(QWidget* parent = nullptr);
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& text) { setWindowTitle(text); }
+
+  bool Borderless() const { return windowFlags().testFlag(Qt::FramelessWindowHint); }
+  void SetBorderless(bool on);
+  bool Topmost() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+  void SetTopmost(bool on);
+
+  // 0 (clear) to 255 (opaque); 200 shows the window at 200/255.
+  int Alpha() const { return alpha_; }
+  void SetAlpha(int alpha);
+
+  // The window's shape; what lies outside is neither drawn nor clicked.
+  void SetRegion(const QRegion& region);
+  void ClearRegion();
+
+  double LeftTwips() const { return PixelsToTwips(x()); }
+  double TopTwips() const { return PixelsToTwips(y()); }
+  double WidthTwips() const { return PixelsToTwips(width()); }
+  double HeightTwips() const { return PixelsToTwips(height()); }
+  void MoveTwips(double left, double top, double width, double height);
+
+ private:
+  // Changing window flags hides a shown window; this shows it again as it was.
+  void SetFlag(Qt::WindowType flag, bool on);
+  int alpha_ = 255;
+};
+
+}  // namespace forms

@@ -1,0 +1,156 @@
+#include "sound/sound_device.h"
+
+#include <QFile>
+#include <QtGlobal>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Converted sizes are ints in SDL; a wave file bigger than this is not played.
+constexpr int kMaxWaveBytes = INT_MAX;
+
+}  // namespace
+
+float GainOfHundredthsDb(int hundredths) { return static_cast<float>(std::pow(10.0, hundredths / 2000.0)); }
+
+std::unique_ptr<SoundDevice> SoundDevice::Open(QString* error) {
+  // SDL's audio brings up its event queue, which would otherwise take SIGINT and SIGTERM from the
+  // program: Ctrl-C would no longer end the client.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error) *error = QString::fromUtf8(SDL_GetError());
+    return nullptr;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kMixRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kMixChannels;
+  want.samples = kMixBufferFrames;
+  want.callback = &SoundDevice::Callback;
+  // The device object must exist before the callback can run, so it is made first and handed to
+  // SDL as the callback's user data.
+  std::unique_ptr<SoundDevice> device(new SoundDevice(0));
+  want.userdata = device.get();
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    if (error) *error = QString::fromUtf8(SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  device->id_ = id;
+  SDL_PauseAudioDevice(id, 0);
+  return device;
+}
+
+SoundDevice::~SoundDevice() {
+  if (id_ == 0) return;
+  SDL_CloseAudioDevice(id_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::optional<PcmFrames> SoundDevice::LoadWave(const QString& file) {
+  if (file.isEmpty()) return std::nullopt;
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(QFile::encodeName(file).constData(), &spec, &data, &length)) return std::nullopt;
+  std::optional<PcmFrames> result;
+  // One conversion of the whole file: SDL's audio stream drops the resampler's last block on flush.
+  SDL_AudioCVT cvt{};
+  const int built =
+      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
+  const int multiple = built > 0 ? cvt.len_mult : 1;
+  if (built >= 0 && multiple > 0 && length <= static_cast<Uint32>(kMaxWaveBytes / multiple)) {
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(multiple));
+    std::memcpy(work.data(), data, length);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    cvt.len_cvt = cvt.len;
+    if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+      const size_t frames = static_cast<size_t>(cvt.len_cvt) / (sizeof(int16_t) * kMixChannels);
+      PcmFrames pcm(frames * kMixChannels);
+      std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
+      result = std::move(pcm);
+    }
+  }
+  SDL_FreeWAV(data);
+  return result;
+}
+
+bool SoundDevice::Alive() const { return SDL_GetAudioDeviceStatus(id_) != SDL_AUDIO_STOPPED; }
+
+void SoundDevice::Start(int channel, PcmFrames frames, bool looping, float gain) {
+  Channel fresh;
+  fresh.frames = std::move(frames);
+  fresh.has_sound = true;
+  fresh.playing = !fresh.frames.empty();
+  fresh.looping = looping;
+  fresh.gain = gain;
+  {
+    SoundMixerLock lock(*this);
+    std::swap(channels_[channel], fresh);
+  }
+  // The sound that was there is freed here, outside the lock.
+}
+
+void SoundDevice::Release(int channel) {
+  Channel empty;
+  SoundMixerLock lock(*this);
+  std::swap(channels_[channel], empty);
+}
+
+void SoundDevice::Stop(int channel) {
+  SoundMixerLock lock(*this);
+  channels_[channel].playing = false;
+  channels_[channel].position = 0;
+}
+
+void SoundDevice::SetGain(int channel, float gain) {
+  SoundMixerLock lock(*this);
+  channels_[channel].gain = gain;
+}
+
+bool SoundDevice::HasSound(int channel) const { return channels_[channel].has_sound; }
+
+bool SoundDevice::Playing(int channel) const {
+  SoundMixerLock lock(*this);
+  return channels_[channel].playing;
+}
+
+float SoundDevice::Gain(int channel) const { return channels_[channel].gain; }
+
+uint64_t SoundDevice::MixedFrames() const {
+  SoundMixerLock lock(*this);
+  return mixed_frames_;
+}
+
+void SDLCALL SoundDevice::Callback(void* userdata, Uint8* stream, int len) {
+  auto* device = static_cast<SoundDevice*>(userdata);
+  device->Mix(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t) * kMixChannels));
+}
+
+// Runs on SDL's audio thread with the device lock held.
+void SoundDevice::Mix(int16_t* out, int frames) {
+  for (int f = 0; f < frames; ++f) {
+    float sum[kMixChannels] = {};
+    for (Channel& ch : channels_) {
+      const size_t length = ch.frames.size() / kMixChannels;
+      if (!ch.playing || length == 0) continue;
+      const int16_t* frame = ch.frames.data() + ch.position * kMixChannels;
+      for (int c = 0; c < kMixChannels; ++c) sum[c] += static_cast<float>(frame[c]) * ch.gain;
+      if (++ch.position == length) {
+        ch.position = 0;
+        ch.playing = ch.looping;
+      }
+    }
+    for (int c = 0; c < kMixChannels; ++c) {
+      const long v = std::lrint(sum[c]);
+      out[f * kMixChannels + c] = static_cast<int16_t>(qBound(-32768L, v, 32767L));
+    }
+  }
+  mixed_frames_ += static_cast<uint64_t>(frames);
+}

@@ -1,0 +1,229 @@
+#include "table/main_form.h"
+
+#include "platform/resources.h"
+
+using namespace forms;
+
+namespace {
+
+QImage GifPicture(int id) {
+  QImage img;
+  img.loadFromData(platform::ResourceGif(id), "GIF");
+  return img;
+}
+
+Image* NewImage(Container* on, double l, double t, double w, double h, bool stretch, bool visible = true) {
+  auto* img = new Image(on);
+  img->SetStretch(stretch);
+  img->Move(l, t, w, h);
+  img->SetVisible(visible);
+  return img;
+}
+
+Label* NewLabel(Container* on, double l, double t, double w, double h, QColor fore, double points,
+                bool bold = false, bool visible = true) {
+  auto* lbl = new Label(on);
+  lbl->Move(l, t, w, h);
+  lbl->SetBackStyle(BackTransparent);
+  lbl->SetForeColor(fore);
+  lbl->SetFontSize(points);
+  lbl->SetFontBold(bold);
+  lbl->SetVisible(visible);
+  return lbl;
+}
+
+// Loads a design picture by name; a missing one leaves the control's design size.
+void Design(Control* c, const char* name) {
+  const QImage img = DesignPicture(name);
+  if (!img.isNull()) c->SetPicture(img, -1);
+}
+
+void DesignGif(Control* c, int id) {
+  const QImage img = GifPicture(id);
+  if (!img.isNull()) c->SetPicture(img, id);
+}
+
+}  // namespace
+
+QImage DesignPicture(const char* name) {
+  QImage img;
+  img.loadFromData(platform::ResourceFile(QString::fromLatin1(name)), "GIF");
+  return img;
+}
+
+MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
+  SetBorderless(true);
+  SetCaption(QStringLiteral("qarvo"));
+  resize(1024, 768);
+
+  // Stores on the window, behind the table.
+  SZ_Image.Design(0, NewImage(this, 0, 0, 50, 56, false, false));
+  DesignGif(&SZ_Image(0), 161);
+  wexalImg = NewImage(this, 0, 0, 73, 130, false, false);
+  Design(wexalImg, "wild_panel.gif");
+  lianwexImg = NewImage(this, 0, 0, 73, 130, false, false);
+  Design(lianwexImg, "wild_panel_run.gif");
+  pzwexalImg = NewImage(this, 0, 0, 144, 130, false, false);
+  Design(pzwexalImg, "pizi_panel.gif");
+  pzlianwexImg = NewImage(this, 0, 0, 144, 130, false, false);
+  Design(pzlianwexImg, "pizi_panel_run.gif");
+
+  Pic1 = new PictureBox(this);
+  Pic1->SetBackColor(QColor(0, 128, 0));
+  Pic1->Move(0, 0, 1024, 768);
+  Pic1->SetAutoSize(true);
+  Design(Pic1, "table_1024.gif");
+
+  // The frame (placed by the frame painter).
+  Skin = NewImage(this, 0, 0, 46, 220, false, false);
+  Design(Skin, "frame_skin.gif");
+  for (int i = 0; i < 4; ++i) {
+    ImgClose.Design(i, NewImage(this, 0, 0, 16, 16, false, false));
+    ImgMin.Design(i, NewImage(this, 0, 0, 16, 16, false, false));
+  }
+  LbMove = NewLabel(this, 0, 0, 1000, 20, QColor(255, 255, 255), 9, false, false);
+  lcaption = NewLabel(this, 0, 0, 300, 20, QColor(255, 255, 255), 9, false, false);
+
+  // ---- Pic1, graphic controls from the bottom up ----
+  Pic2 = new PictureBox(Pic1);
+  Pic2->Move(0, 0, 804, 604);
+  Pic2->SetVisible(false);
+  Design(Pic2, "table_800.gif");
+
+  ImgShuffle = NewImage(Pic1, 168, 512, 185, 35, false);
+  Design(ImgShuffle, "shuffle.gif");
+  LblShuffle = NewLabel(Pic1, 192, 544, 185, 25, QColor(192, 0, 0), 14.25);
+  LblShuffle->SetCaption(QStringLiteral("正在进入游戏......."));
+  LblShuffle->SetAlignment(AlignCenter);
+
+  imgLocation = NewImage(Pic1, 632, 654, 394, 39, true);
+  Design(imgLocation, "location.gif");
+  Location = NewLabel(Pic1, 760, 668, 0, 0, QColor(0, 255, 0), 12);
+  Location->SetAutoSize(true);
+  imgword1 = NewImage(Pic1, 640, 659, 57, 13, true);
+  imgword2 = NewImage(Pic1, 640, 675, 57, 13, true);
+
+  const QColor seat_text(128, 255, 255);
+  Nid.Design(0, NewLabel(Pic1, 181, 700, 161, 25, seat_text, 9));
+  Cash.Design(0, NewLabel(Pic1, 181, 724, 161, 17, seat_text, 9));
+  Level.Design(0, NewLabel(Pic1, 181, 744, 161, 17, seat_text, 10.5));
+
+  Host = NewImage(Pic1, 6, 198, 71, 25, false, false);
+  Design(Host, "dealer.gif");
+  Zhuang = NewLabel(Pic1, 48, 198, 25, 25, QColor(192, 192, 0), 18, true, false);
+  Zhuang->SetCaption(QStringLiteral("东"));
+
+  Tou.Design(0, NewImage(Pic1, 10, 668, 85, 90, true));
+  OK.Design(0, NewImage(Pic1, 460, 630, 41, 49, true, false));
+  Design(&OK(0), "ready.gif");
+
+  Sai_Image.Design(0, NewImage(Pic1, 48, 272, 20, 20, false, false));
+  Sai_Image.Design(1, NewImage(Pic1, 96, 272, 20, 20, false, false));
+  for (int i = 0; i < 6; ++i) Chi.Design(i, NewImage(Pic1, i % 2 ? 528 : 504, 256 + 24 * (i / 2), 25, 25, true, false));
+  for (int i = 0; i < 5; ++i) Gang.Design(i, NewImage(Pic1, 600, 328 - 24 * i, 33, 25, true, false));
+  ImgProp.Design(0, NewImage(Pic1, 248, 240, 105, 65, false, false));
+  LbProp = NewLabel(Pic1, 338, 190, 177, 33, QColor(0, 0, 192), 15, true, false);
+  // The compass's design place: the middle of the table.
+  ZhiNan = NewImage(Pic1, 473, 345, 77, 77, false, false);
+
+  WeXal = NewImage(Pic1, 932, 108, 74, 130, true, false);
+  Design(WeXal, "wild_panel.gif");
+  WeXalPiZi = NewImage(Pic1, 904, 98, 116, 125, true, false);
+  Design(WeXalPiZi, "pizi_panel.gif");
+  VQX_Image = NewImage(Pic1, 919, 153, 36, 56, true, false);
+  PZ_Image = NewImage(Pic1, 969, 153, 36, 56, true, false);
+  Time_Img = NewImage(Pic1, 922, 258, 81, 38, true, false);
+  Design(Time_Img, "countdown.gif");
+  Number = NewLabel(Pic1, 970, 263, 24, 24, QColor(0, 255, 0), 18, false, false);
+  Number->SetCaption(QStringLiteral("9"));
+  Number->SetAlignment(AlignCenter);
+
+  AnNiu.Design(0, NewImage(Pic1, 573, 730, 48, 30, false));
+  AnNiu(0).SetMousePointer(PointerCustom);
+  Operation.Design(0, NewImage(Pic1, 358, 461, 50, 71, false, false));
+  Operation(0).SetMousePointer(PointerCustom);
+
+  MJ_Image.Design(0, NewImage(Pic1, 0, 0, 36, 50, true, false));
+  DesignGif(&MJ_Image(0), 208);  // the back of a standing tile
+
+  Speak.Design(0, NewImage(Pic1, 344, 40, 81, 81, true, false));
+  Speak.Design(1, NewImage(Pic1, 432, 40, 81, 81, true, false));
+  Speak.Design(2, NewImage(Pic1, 520, 40, 81, 81, true, false));
+  Design(&Speak(0), "bubble_1.gif");
+  Design(&Speak(1), "bubble_2.gif");
+  Design(&Speak(2), "bubble_3.gif");
+  Words = NewImage(Pic1, 360, 56, 49, 49, true);
+
+  Bank = NewImage(Pic1, 699, 658, 54, 31, true);
+  Design(Bank, "bank.gif");
+  Bank->SetMousePointer(PointerCustom);
+  Bank->SetToolTipText(QStringLiteral("单击打开您的道具仓库"));
+
+  Bird = NewImage(Pic1, 936, 680, 82, 80, true);
+  Design(Bird, "notice.gif");
+  img_lianWexBack = NewImage(Pic1, 420, 270, 150, 150, true, false);
+
+  imgBeishu = NewImage(Pic1, 0, 272, 80, 29, false, false);
+  Design(imgBeishu, "badge_dice.gif");
+  lblDifen = NewLabel(Pic1, 52, 276, 36, 28, QColor(0, 255, 0), 18, false, false);
+  lblDifen->SetCaption(QStringLiteral("1"));
+  Imgwealth = NewImage(Pic1, 0, 304, 80, 29, false, false);
+  Design(Imgwealth, "badge_wealth.gif");
+  lbwealth = NewLabel(Pic1, 52, 308, 180, 28, QColor(0, 255, 0), 18, false, false);
+  lbwealth->SetCaption(QStringLiteral("131072"));
+  imgsezi.Design(0, NewImage(Pic1, 14, 242, 24, 24, false, false));
+  imgsezi.Design(1, NewImage(Pic1, 48, 242, 24, 24, false, false));
+  DesignGif(&imgsezi(0), 600);
+  DesignGif(&imgsezi(1), 600);
+  const char* rules[] = {"骰子点数加倍", "最少金币定倍数", "个人金币数封顶"};
+  for (int i = 0; i < 3; ++i) {
+    Label* l = NewLabel(Pic1, 424, 280 + 32 * i, 179, 27, QColor(255, 255, 0), 14.25, true, false);
+    l->SetFontName(QStringLiteral("楷体_GB2312"));
+    l->SetAlignment(AlignCenter);
+    l->SetCaption(QString::fromUtf8(rules[i]));
+    l->SetToolTipText(QString::fromUtf8(rules[i]));
+    lbfont.Design(i, l);
+  }
+
+  Lbchat = NewLabel(Pic1, 594, 694, 25, 33, QColor(0, 0, 0), 9);
+  Lbchat->SetMousePointer(PointerCustom);
+  Proponeself = NewLabel(Pic1, 0, 658, 100, 118, QColor(0, 0, 0), 9);
+
+  // ---- Pic1, windowed controls ----
+  WebBrowser2 = new forms::Host(Pic1);
+  WebBrowser2->Move(408, 542, 196, 45);
+  for (int i = 0; i < 2; ++i) {
+    auto* line = new ListBox(Pic1);
+    line->Move(312, 696 + 13 * i, 281, 13);
+    line->SetBackColor(QColor(0, 0, 0));
+    line->SetForeColor(QColor(128, 255, 128));
+    Sysmsg.Design(i, line);
+  }
+  Chat = new TextBox(Pic1);
+  Chat->Move(312, 732, 250, 33);
+  Chat->SetBackColor(QColor(0, 0, 0));
+  Chat->SetForeColor(QColor(128, 255, 255));
+  Chat->SetFontSize(15.75);
+  Chat->SetMaxLength(100);
+  WebBrowser1 = new forms::Host(Pic1);
+  WebBrowser1->Move(938, 682, 82, 80);
+  WebBrowser1->SetVisible(false);
+  uc_lianWex = new forms::Host(Pic1);
+  uc_lianWex->Move(420, 270, 150, 150);
+  uc_lianWex->SetVisible(false);
+  uc_lianWexGif = new anigif::ucAniGIF(clock);
+  uc_lianWex->SetContent(uc_lianWexGif);
+
+  auto timer = [&clock](int interval) {
+    auto t = std::make_unique<platform::TimerControl>(clock);
+    t->SetInterval(interval);
+    return t;
+  };
+  TimerBong = timer(50);
+  TimerKeepAlive = timer(5000);
+  TimerChat = timer(800);
+  TimerShuffle = timer(1000);
+  TimerProp = timer(50);
+}
+
+MainForm::~MainForm() = default;

@@ -1,0 +1,59 @@
+#include "table/resource_pictures.h"
+
+#include <QImage>
+
+#include "app/client.h"
+#include "forms/controls.h"
+#include "platform/resources.h"
+#include "table/main_form.h"
+
+void BuildPictureTables(Client& client) {
+  TableDisplay& d = client.display;
+  for (int i = 0; i < 20; ++i)
+    d.ButtonPictures[i] = static_cast<int16_t>(i < 2 || d.ScaleX == 1.0f ? 101 + i : 379 + i);
+  for (int k = 0; k < 180; ++k) d.TilePictures[k] = static_cast<int16_t>(201 + k);
+  for (int i = 0; i < 18; ++i) d.ActionButtonPictures[i] = static_cast<int16_t>(141 + i);
+  for (int i = 0; i < 16; ++i) d.DicePictures[i] = static_cast<int16_t>(161 + i);
+  for (int i = 0; i < 8; ++i) d.ClaimWordPictures[i] = static_cast<int16_t>(183 + i);
+  for (int i = 0; i < 20; ++i) d.FacePictures[i] = static_cast<int16_t>(i < 10 ? 191 + i : 391 + i);
+  for (int i = 0; i < 8; ++i) d.DialogButtonPictures[i] = static_cast<int16_t>(130 + i);
+  for (int i = 0; i < 4; ++i) d.CompassPictures[i] = static_cast<int16_t>(126 + i);
+  for (int i = 0; i < 6; ++i) d.SmallDicePictures[i] = static_cast<int16_t>(600 + i);
+}
+
+int16_t LoadResourcePicture(int16_t id, const QString& type, forms::Control* target) {
+  if (!target || type.compare(QLatin1String("GIF"), Qt::CaseInsensitive) != 0) return 0;
+  const QByteArray bytes = platform::ResourceGif(id);
+  if (bytes.isEmpty()) return 0;
+  QImage picture;
+  if (!picture.loadFromData(bytes, "GIF") || picture.isNull()) {
+    qWarning("LoadResourcePicture: resource %d is no picture", id);
+    return 0;
+  }
+  return target->SetPicture(picture, id) ? 1 : 0;
+}
+
+void ShowTilePicture(Client& client, int16_t image, int16_t picture) {
+  if (image < 0 || image >= kTileImages || picture < 0 || picture >= 180) return;
+  MainForm* form = client.display.form;
+  if (!form || !form->MJ_Image.Exists(image)) return;
+  forms::Image& target = form->MJ_Image(image);
+  LoadResourcePicture(client.display.TilePictures[picture], QStringLiteral("GIF"), &target);
+  target.SetVisible(true);
+}
+
+int16_t PictureIndex(int view, TileCode tile) {
+  const int suit = (tile >> 4) & 0x0F;
+  const int rank = tile & 0x0F;
+  int suit_index;
+  switch (suit) {
+    case SuitHonour: suit_index = 0; break;
+    case SuitBamboo: suit_index = 1; break;
+    case SuitCharacter: suit_index = 2; break;
+    case SuitDot: suit_index = 3; break;
+    default: return -1;
+  }
+  // A code of 0 or above 255 would otherwise land on another view's picture.
+  if (view < 0 || view > 4 || tile < 0 || tile > 0xFF || rank < 1 || rank > 9) return -1;
+  return static_cast<int16_t>(36 * view + 9 * suit_index + rank - 1);
+}

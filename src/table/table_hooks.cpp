@@ -1,0 +1,4 @@
+#include "table/table_hooks.h"
+
+void ClearTable(Client&) {}
+void ResetTableLayout(Client&) {}

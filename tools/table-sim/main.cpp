@@ -1,0 +1,59 @@
+// A local table server for development: listens on 127.0.0.1, accepts the client's login and keeps
+// the connection, printing a line for every packet the client sends.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <cstdio>
+
+#include "scripted_server.h"
+
+namespace {
+
+void Print(const QString& line) {
+  std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+  std::fflush(stdout);
+}
+
+QString Describe(const QByteArray& packet) {
+  const int command = static_cast<uint8_t>(packet[3]);
+  QString line = QStringLiteral("packet command %1 seat %2").arg(command).arg(static_cast<uint8_t>(packet[6]));
+  if (command == 18) {
+    // The account only: the password that follows it is never printed.
+    line += QStringLiteral(" login account ") + QString::fromLatin1(packet.mid(16, 16).constData());
+  }
+  return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Local table server for the table client."));
+  parser.addHelpOption();
+  QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (below 32768)."),
+                                QStringLiteral("port"), QStringLiteral("27015"));
+  parser.addOption(portOption);
+  parser.process(app);
+  bool ok = false;
+  const int port = parser.value(portOption).toInt(&ok);
+  if (!ok || port <= 0 || port > 32767) {
+    std::fputs("table-sim: the port must be 1 to 32767\n", stderr);
+    return 2;
+  }
+
+  testing_support::ScriptedServer server(static_cast<quint16>(port));
+  if (!server.Listening()) {
+    std::fprintf(stderr, "table-sim: cannot listen on 127.0.0.1:%d\n", port);
+    return 1;
+  }
+  Print(QStringLiteral("listening %1").arg(server.Port()));
+  qsizetype shown = 0;
+  server.onPacket = [&] {
+    while (shown < server.Packets().size()) Print(Describe(server.Packets()[shown++]));
+  };
+  server.onConnection = [&] { Print(QStringLiteral("client connected")); };
+  return app.exec();
+}
