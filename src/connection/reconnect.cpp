@@ -2,6 +2,7 @@
 
 #include "app/client.h"
 #include "connection/command_line.h"
+#include "connection/main_loop_display.h"
 #include "connection/reconnect_window.h"
 #include "connection/socks5_proxy.h"
 
@@ -12,8 +13,7 @@ const QString kReconnecting = QStringLiteral("正在重新连接服务器...");
 
 }  // namespace
 
-ReconnectState::ReconnectState()
-    : ShowSystemLine([](const QString&) {}), ClearSystemLines([] {}) {}
+ReconnectState::ReconnectState() = default;
 
 ReconnectState::~ReconnectState() = default;
 
@@ -25,8 +25,8 @@ void DropPartialReceive(Client& client) {
 
 void Reconnect(Client& client, std::array<uint8_t, 272>& packet) {
   ConnectionState& c = client.connection;
-  client.reconnect.ClearSystemLines();
-  client.reconnect.ShowSystemLine(kReconnecting);
+  ClearSystemLines(client);
+  ShowSystemLine(client, kReconnecting);
 
   packet[3] = kCmdReconnect;
   packet[kSessionBytesAt] = c.SessionBytes[0];

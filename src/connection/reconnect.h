@@ -1,10 +1,8 @@
 #pragma once
 // The automatic reconnect after the connection to the game server is lost while logged in.
 
-#include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 struct Client;
@@ -17,11 +15,6 @@ struct ReconnectState {
   ReconnectState& operator=(const ReconnectState&) = delete;
 
   std::unique_ptr<frmReconnect> form;  // made at its first load and kept, hidden
-
-  // The system box of the table window, which arrives with the window's controls: line 0 emptied
-  // and the text added; both lines emptied. Until the window sets them they do nothing.
-  std::function<void(const QString& text)> ShowSystemLine;
-  std::function<void()> ClearSystemLines;
 };
 
 // One attempt: turns packet (always LoginPacket) into the reconnect packet, closes the socket and

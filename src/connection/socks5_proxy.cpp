@@ -7,6 +7,7 @@
 #include "app/client.h"
 #include "connection/command_line.h"
 #include "connection/lobby_window.h"
+#include "connection/main_loop_display.h"
 #include "connection/socket_events.h"
 
 namespace {
@@ -108,7 +109,7 @@ void ProxySucceeded(Client& client, int replyLength) {
 
   c.ProxyHandshakeDone = -1;
   PostToLobby(client, LobbyMsgEntered);
-  client.reconnect.ShowSystemLine(kProxyConnected);
+  ShowSystemLine(client, kProxyConnected);
   c.Winsock1.SendData(client.loop.LoginPacket.data(), kPacketSize);
   client.loop.TimerBong.SetEnabled(true);
   if (!following.isEmpty()) ReceiveBytes(client, following.constData(), following.size());

@@ -8,6 +8,7 @@
 #include "packet_builder.h"
 #include "scripted_proxy.h"
 #include "scripted_server.h"
+#include "table/main_form.h"
 #include "wait_until.h"
 
 // Failure messages show texts as text.
@@ -60,7 +61,7 @@ ProxyBytes AuthRequest(const QByteArray& user, const QByteArray& password) {
          ProxyBytes::Field(password, "password");
 }
 
-// A client in proxy mode, with a lobby and a login packet, whose system box lines are recorded.
+// A client in proxy mode, with its table window, a lobby and a login packet.
 struct ProxyClient {
   explicit ProxyClient(quint16 proxyPort, const QString& user = "alice", const QString& password = "pw") {
     ConnectionState& c = client.connection;
@@ -75,7 +76,7 @@ struct ProxyClient {
     c.ServerHost = "10.1.2.3";
     c.ServerPort = 8080;
     EXPECT_TRUE(BuildLoginPacket("player7", "secret", client.loop.LoginPacket));
-    client.reconnect.ShowSystemLine = [this](const QString& text) { lines.append(text); };
+    client.display.form = &form;
   }
   QByteArray Login() const { return testing_support::ToBytes(client.loop.LoginPacket); }
   // Each piece of a reply reaches the client as an arrival of its own.
@@ -84,9 +85,15 @@ struct ProxyClient {
   }
   bool Entered() const { return fake.lobby.Messages().contains(0x303u); }
 
+  QStringList SystemLine0() const {
+    QStringList items;
+    for (int i = 0; i < form.Sysmsg(0).ListCount(); ++i) items.append(form.Sysmsg(0).List(i));
+    return items;
+  }
+
   FakePlatform fake;
   Client client{fake.platform};
-  QStringList lines;
+  MainForm form{fake.clock};
 };
 
 void ExpectFailedHandshake(ProxyClient& p, ScriptedProxy& proxy, const QString& text) {
@@ -106,7 +113,7 @@ void ExpectSucceeded(ProxyClient& p, ScriptedProxy& proxy) {
   EXPECT_EQ(p.client.loop.LoginPending, -1);
   EXPECT_TRUE(p.client.loop.WatchConnection);
   EXPECT_EQ(p.fake.lobby.Messages(), QList<quint32>{0x303u});
-  EXPECT_EQ(p.lines, QStringList{QStringLiteral("连接代理服务器成功！")});
+  EXPECT_EQ(p.SystemLine0(), QStringList{QStringLiteral("连接代理服务器成功！")});
   EXPECT_TRUE(p.fake.boxes.texts.isEmpty());
 }
 

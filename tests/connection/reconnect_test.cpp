@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "connection/lobby_window.h"
 #include "connection/login_packet.h"
+#include "connection/main_loop.h"
 #include "connection/packet_codec.h"
 #include "connection/reconnect.h"
 #include "connection/reconnect_window.h"
@@ -11,6 +12,7 @@
 #include "packet_builder.h"
 #include "scripted_proxy.h"
 #include "scripted_server.h"
+#include "table/main_form.h"
 #include "wait_until.h"
 
 // Failure messages show texts as text.
@@ -26,36 +28,20 @@ using testing_support::WaitUntil;
 const QString kReconnecting = QStringLiteral("正在重新连接服务器...");
 const QString kGiveUp = QStringLiteral("重连失败，请检查您的网络！");
 
-// Stands in for the main loop's connect step, which sends LoginPacket once the new connection is
-// made (the loop itself is not linked into these tests).
-void ConnectStep(Client& c) {
-  if (++c.loop.ConnectTicks < 4) return;
-  c.loop.ConnectTicks = 0;
-  if (!c.loop.ConnectPending) return;
-  PostToLobby(c, LobbyMsgConnect);
-  if (c.connection.Winsock1.State() != platform::sckConnected) return;
-  c.loop.LoginPending = -1;
-  PostToLobby(c, LobbyMsgEntered);
-  c.connection.Winsock1.SendData(c.loop.LoginPacket.data(), kPacketSize);
-  c.loop.WatchConnection = true;
-  c.loop.WatchTicks = 0;
-  c.loop.ConnectPending = false;
-}
-
-// A logged-in client whose system box lines are recorded with the time they were shown.
+// A logged-in client with its table window. Its main-loop timer runs the loop's connect step
+// alone, which sends the reconnect packet once a direct connection is made again; the connection
+// watch is what each test does itself once the socket reports the loss (LossSeen).
 struct ReconnectClient {
   ReconnectClient() {
-    ConnectionState& c = client.connection;
-    c.LobbyTitle = "lobby";
+    client.connection.LobbyTitle = "lobby";
     EXPECT_TRUE(BuildLoginPacket("player7", "secret", client.loop.LoginPacket));
-    client.reconnect.ShowSystemLine = [this](const QString& text) {
-      lines.append(text);
-      if (text == kReconnecting) attempts.append(fake.clock.NowMs());
-    };
-    client.reconnect.ClearSystemLines = [this] { lines.append("<clear>"); };
-    client.loop.TimerBong.SetTick([this] { ConnectStep(client); });
+    client.display.form = &form;
+    client.loop.TimerBong.SetTick([this] {
+      ++client.loop.ConnectTicks;
+      ConnectStep(client);
+    });
   }
-  // What the main loop's connection watch does once it sees the loss.
+  // What the main loop's connection watch does once it sees the loss while logged in.
   void LossSeen() {
     ASSERT_NE(client.connection.Winsock1.State(), platform::sckConnected);
     client.dispatch.TableInputEnabled = 0;
@@ -64,10 +50,13 @@ struct ReconnectClient {
     LoadReconnectForm(client);
     loadedAt = fake.clock.NowMs();
   }
-  QList<qint64> AttemptOffsets() const {
-    QList<qint64> offsets;
-    for (qint64 t : attempts) offsets.append(t - loadedAt);
-    return offsets;
+  int Tries() const { return client.reconnect.form ? client.reconnect.form->ReconnectTries : 0; }
+  // Advances the clock to ms after the load.
+  void RunTo(qint64 ms) { fake.clock.Advance(loadedAt + ms - fake.clock.NowMs()); }
+  QStringList SystemLine(int line) const {
+    QStringList items;
+    for (int i = 0; i < form.Sysmsg(line).ListCount(); ++i) items.append(form.Sysmsg(line).List(i));
+    return items;
   }
   bool RestoredLobby() const {
     for (const auto& f : fake.lobby.frames)
@@ -77,8 +66,7 @@ struct ReconnectClient {
 
   FakePlatform fake;
   Client client{fake.platform};
-  QStringList lines;
-  QList<qint64> attempts;
+  MainForm form{fake.clock};
   qint64 loadedAt = 0;
 };
 
@@ -111,6 +99,8 @@ TEST(ReconnectPacket, CarriesTheSessionBytesAndTheTableIdLittleEndian) {
     r.client.connection.SessionBytes = {0x12, 0x34};
     r.client.connection.TableId = row.tableId;
     r.client.loop.LoginPacket[261] = 0x99;  // written over
+    r.form.Sysmsg(0).AddItem("old");
+    r.form.Sysmsg(1).AddItem("old");
     Reconnect(r.client, r.client.loop.LoginPacket);
     const auto& p = r.client.loop.LoginPacket;
     EXPECT_EQ(p[2], 0);
@@ -121,7 +111,8 @@ TEST(ReconnectPacket, CarriesTheSessionBytesAndTheTableIdLittleEndian) {
     EXPECT_EQ(p[260], 0x12);
     EXPECT_EQ(p[261], 0x34);
     EXPECT_EQ((std::array<uint8_t, 4>{p[268], p[269], p[270], p[271]}), row.bytes);
-    EXPECT_EQ(r.lines, (QStringList{"<clear>", kReconnecting}));
+    EXPECT_EQ(r.SystemLine(0), QStringList{kReconnecting});
+    EXPECT_TRUE(r.SystemLine(1).isEmpty());
     EXPECT_EQ(r.client.connection.ProxyHandshakeDone, -1);
     EXPECT_FALSE(r.client.loop.ConnectPending);
   }
@@ -151,10 +142,12 @@ TEST(Reconnect, ADirectConnectionComesBackAndSendsTheReconnectPacket) {
   r.LossSeen();
   EXPECT_TRUE(ReconnectFormLoaded(c));
 
-  r.fake.clock.Advance(3999);
-  EXPECT_TRUE(r.attempts.isEmpty());
-  r.fake.clock.Advance(1);
-  EXPECT_EQ(r.AttemptOffsets(), QList<qint64>{4000});
+  r.RunTo(3999);
+  EXPECT_EQ(r.Tries(), 0);
+  EXPECT_TRUE(r.SystemLine(0).isEmpty());
+  r.RunTo(4000);
+  EXPECT_EQ(r.Tries(), 1);
+  EXPECT_EQ(r.SystemLine(0), QStringList{kReconnecting});
   EXPECT_EQ(ReceiveQueuedBytes(c), 0);  // the cut packet is gone
   EXPECT_EQ(SendQueuedBytes(c), kPacketSize);  // what was queued meanwhile stays
   ASSERT_TRUE(WaitUntil([&] {
@@ -174,13 +167,12 @@ TEST(Reconnect, ADirectConnectionComesBackAndSendsTheReconnectPacket) {
   EXPECT_EQ(c.connection.SessionBytes, (std::array<uint8_t, 2>{0x56, 0x78}));
 
   // The next tick of the attempt timer finds the socket connected and ends the reconnect.
-  r.fake.clock.Advance(2700);
+  r.RunTo(6999);
   EXPECT_TRUE(ReconnectFormLoaded(c));
-  r.fake.clock.Advance(100);
+  r.RunTo(7000);
   EXPECT_FALSE(ReconnectFormLoaded(c));
-  EXPECT_EQ(r.attempts.size(), 1);
-  r.fake.clock.Advance(30000);
-  EXPECT_EQ(r.attempts.size(), 1);
+  r.RunTo(40000);
+  EXPECT_EQ(r.Tries(), 1);
   EXPECT_TRUE(r.fake.boxes.texts.isEmpty());
   EXPECT_FALSE(r.fake.exit.ended);
 }
@@ -196,37 +188,43 @@ TEST(Reconnect, GivesUpAfterTwentyOneAttemptsWhenTheServerNeverComesBack) {
   ASSERT_TRUE(WaitUntil([&] { return c.connection.Winsock1.State() != platform::sckConnected; }));
   r.LossSeen();
 
-  r.fake.clock.Advance(66999);
-  QList<qint64> expected;
-  for (int k = 0; k < kReconnectMaxTries; ++k) expected.append(4000 + 3000 * k);
-  EXPECT_EQ(r.AttemptOffsets(), expected);
+  // The attempts come 4 s after the loss and then every 3 s.
+  for (int k = 0; k < kReconnectMaxTries; ++k) {
+    SCOPED_TRACE(k);
+    r.RunTo(3999 + 3000 * k);
+    ASSERT_EQ(r.Tries(), k);
+    r.RunTo(4000 + 3000 * k);
+    ASSERT_EQ(r.Tries(), k + 1);
+  }
+  r.RunTo(66999);
   EXPECT_TRUE(r.fake.boxes.texts.isEmpty());
   EXPECT_FALSE(r.fake.exit.ended);
 
-  r.fake.clock.Advance(1);
+  r.RunTo(67000);
   EXPECT_EQ(r.fake.boxes.texts, QStringList{kGiveUp});
   EXPECT_TRUE(r.RestoredLobby());
   EXPECT_TRUE(r.fake.exit.ended);
   EXPECT_FALSE(ReconnectFormLoaded(c));
-  r.fake.clock.Advance(10000);
-  EXPECT_EQ(r.attempts.size(), kReconnectMaxTries);
+  r.RunTo(80000);
+  EXPECT_EQ(r.Tries(), kReconnectMaxTries);
   EXPECT_EQ(r.fake.boxes.texts.size(), 1);
 }
 
 TEST(Reconnect, UnloadingTheWindowStopsTheAttempts) {
   ReconnectClient r;
   r.LossSeen();
-  r.fake.clock.Advance(7000);
-  EXPECT_EQ(r.attempts.size(), 2);
+  r.RunTo(7000);
+  EXPECT_EQ(r.Tries(), 2);
   UnloadReconnectForm(r.client);
-  r.fake.clock.Advance(60000);
-  EXPECT_EQ(r.attempts.size(), 2);
+  r.RunTo(80000);
+  EXPECT_EQ(r.Tries(), 2);
   EXPECT_TRUE(r.fake.boxes.texts.isEmpty());
   // A later loss starts again from the first countdown.
   r.LossSeen();
-  r.fake.clock.Advance(4000);
-  EXPECT_EQ(r.attempts.size(), 3);
-  EXPECT_EQ(r.client.reconnect.form->ReconnectTries, 1);
+  r.RunTo(3999);
+  EXPECT_EQ(r.Tries(), 0);
+  r.RunTo(4000);
+  EXPECT_EQ(r.Tries(), 1);
 }
 
 // Through a real SOCKS5 server.
@@ -269,16 +267,18 @@ TEST(ReconnectThroughProxy, TheHandshakeSendsTheReconnectPacket) {
   c.connection.TableId = static_cast<qint32>(0x8000002Au);
   ASSERT_NO_FATAL_FAILURE(p.LogInAndDrop({0xBE, 0xEF}));
 
-  p.r.fake.clock.Advance(4000);
-  EXPECT_EQ(p.r.AttemptOffsets(), QList<qint64>{4000});
+  p.r.RunTo(4000);
+  EXPECT_EQ(p.r.Tries(), 1);
+  EXPECT_EQ(p.r.SystemLine(0), QStringList{kReconnecting});
   ASSERT_TRUE(p.server->WaitForPackets(2));
+  EXPECT_EQ(p.r.SystemLine(0), QStringList{QStringLiteral("连接代理服务器成功！")});
   EXPECT_EQ(p.server->Packets()[1], ExpectedReconnectPacket({0xBE, 0xEF}, static_cast<qint32>(0x8000002Au)));
   EXPECT_EQ(c.connection.ProxyHandshakeDone, -1);
   EXPECT_FALSE(c.loop.ConnectPending);
 
-  p.r.fake.clock.Advance(3000);
+  p.r.RunTo(7000);
   EXPECT_FALSE(ReconnectFormLoaded(c));
-  EXPECT_EQ(p.r.attempts.size(), 1);
+  EXPECT_EQ(p.r.Tries(), 1);
   EXPECT_TRUE(p.r.fake.boxes.texts.isEmpty());
 }
 
@@ -288,15 +288,14 @@ TEST(ReconnectThroughProxy, EveryRefusedAttemptCountsUntilTheGiveUp) {
   ASSERT_NO_FATAL_FAILURE(p.LogInAndDrop({1, 2}));
   p.server.reset();  // the game server never comes back; the proxy refuses each CONNECT
 
-  p.r.fake.clock.Advance(1000);
   for (int k = 1; k <= kReconnectMaxTries; ++k) {
-    p.r.fake.clock.Advance(3000);
-    ASSERT_EQ(p.r.attempts.size(), k);
+    p.r.RunTo(1000 + 3000 * k);
+    ASSERT_EQ(p.r.Tries(), k);
     ASSERT_TRUE(WaitUntil([&] { return p.r.fake.boxes.texts.size() == k; }));
     EXPECT_EQ(p.r.fake.boxes.texts.last(), QStringLiteral("通过代理连接主站失败！"));
   }
   EXPECT_FALSE(p.r.fake.exit.ended);
-  p.r.fake.clock.Advance(3000);
+  p.r.RunTo(67000);
   EXPECT_EQ(p.r.fake.boxes.texts.last(), kGiveUp);
   EXPECT_TRUE(p.r.RestoredLobby());
   EXPECT_TRUE(p.r.fake.exit.ended);
@@ -311,14 +310,16 @@ TEST(ReconnectThroughProxy, AnAttemptWhoseProxyNeverAnswersEndsAfterTenSecondsAn
   c.connection.ProxyHost = "127.0.0.1";
   c.connection.ProxyPort = static_cast<int16_t>(hanging.Port());
   r.LossSeen();
-  r.fake.clock.Advance(4000);
-  EXPECT_EQ(r.AttemptOffsets(), QList<qint64>{4000});
+  r.RunTo(4000);
   EXPECT_EQ(r.fake.boxes.texts, QStringList{QStringLiteral("请求代理失败！")});
   EXPECT_GE(r.fake.clock.NowMs() - r.loadedAt, 4000 + kProxyConnectTimeoutMs);
-  EXPECT_EQ(c.reconnect.form->ReconnectTries, 1);
-  // No attempt started inside the wait; the next comes with the next free tick.
-  r.fake.clock.Advance(3000);
-  EXPECT_EQ(r.attempts.size(), 2);
+  EXPECT_EQ(r.Tries(), 1);
+  // No attempt started inside the wait (whose ticks at 7, 10 and 13 s passed); the next comes with
+  // the first tick after it.
+  r.RunTo(15999);
+  EXPECT_EQ(r.Tries(), 1);
+  r.RunTo(16000);
+  EXPECT_EQ(r.Tries(), 2);
 }
 
 }  // namespace
