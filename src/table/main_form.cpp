@@ -214,16 +214,6 @@ MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
   uc_lianWexGif = new anigif::ucAniGIF(clock);
   uc_lianWex->SetContent(uc_lianWexGif);
 
-  auto timer = [&clock](int interval) {
-    auto t = std::make_unique<platform::TimerControl>(clock);
-    t->SetInterval(interval);
-    return t;
-  };
-  TimerBong = timer(50);
-  TimerKeepAlive = timer(5000);
-  TimerChat = timer(800);
-  TimerShuffle = timer(1000);
-  TimerProp = timer(50);
 }
 
 MainForm::~MainForm() = default;

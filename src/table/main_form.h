@@ -93,9 +93,7 @@ class MainForm : public forms::Window {
   forms::ControlArray<forms::Image> ImgClose, ImgMin;
   forms::Label* LbMove;
   forms::Label* lcaption;
-
-  // Timers of Pic1, all off: main loop, keep-alive, chat rate limit, seat-change captions, items.
-  std::unique_ptr<platform::TimerControl> TimerBong, TimerKeepAlive, TimerChat, TimerShuffle, TimerProp;
+  // The table window's timers are the main loop's (client.loop).
 };
 
 // Decodes a picture the form carries by design (a name of platform::ResourceFile); a null image
