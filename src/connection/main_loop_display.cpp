@@ -3,6 +3,7 @@
 #include <QtDebug>
 
 #include "app/client.h"
+#include "connection/reconnect.h"
 #include "sound/sound_engine.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
@@ -29,6 +30,8 @@ void LoadButtonPicture(Client& c, int button, int entry) {
 }
 
 }  // namespace
+
+void LoadReconnectWindow(Client& c) { LoadReconnectForm(c); }
 
 void ShowSystemLine(Client& c, const QString& text) {
   if (MainForm* f = Form(c)) {
@@ -131,10 +134,9 @@ void ClearSeatDisplays(Client& c) {
   f->PZ_Image->SetVisible(false);
 }
 
-// Windows that arrive with later work: the claim notice, the reconnect window, the speech bubbles,
+// Windows that arrive with later work: the claim notice, the speech bubbles,
 // the game-over notice and the other forms.
 void HideZhahuNotice(Client&) {}
-void LoadReconnectWindow(Client&) {}
 void CloseSpeechBubbles(Client&) {}
 void HideSpeechBubbles(Client&) {}
 void RetopSpeechBubbles(Client&) {}

@@ -10,6 +10,7 @@
 #include "connection/login_packet.h"
 #include "connection/main_loop.h"
 #include "connection/main_loop_display.h"
+#include "connection/reconnect.h"
 #include "connection/table_reset.h"
 #include "connection/window_frame.h"
 #include "connection/window_geometry.h"
@@ -220,6 +221,7 @@ void Form_Unload(Client& c) {
   if (c.sound.FunctionSoundsOn) StopSound(c);
   if (c.social.ItemPluginState > 0) ShutdownItemPlugin(c, 1);
   c.social.ItemPlugin.reset();
+  UnloadReconnectForm(c);
   UnloadOtherWindows(c);
   c.platform.exit->End(0);
 }
