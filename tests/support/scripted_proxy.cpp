@@ -150,11 +150,15 @@ HangingListener::HangingListener() {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(FreeLoopbackPort());
   socklen_t len = sizeof a;
-  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 0) != 0 ||
-      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-    return;
+  // Bound straight away at a random port the command line can carry, so no other test can take the
+  // port between a probe and the bind.
+  bool bound = false;
+  for (int attempt = 0; fd_ >= 0 && !bound && attempt < 500; ++attempt) {
+    a.sin_port = htons(static_cast<quint16>(20000 + QRandomGenerator::global()->bounded(12768)));
+    bound = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) == 0;
+  }
+  if (!bound || ::listen(fd_, 0) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return;
   // Connections nobody accepts fill the queue; the kernel drops every later connect's request.
   for (int i = 0; i < 3; ++i) {
     auto& s = fillers_.emplace_back(std::make_unique<QTcpSocket>());
