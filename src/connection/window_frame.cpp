@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "app/client.h"
+#include "connection/exit_dialogs.h"
 #include "connection/main_loop_display.h"
 #include "table/main_form.h"
 
@@ -42,9 +43,7 @@ void ClickTableButton(Client& c, int index, void (*fallback)(Client&)) {
     fallback(c);
 }
 
-void ImgClose_Click(Client& c) {
-  ClickTableButton(c, 8, [](Client&) {});
-}
+void ImgClose_Click(Client& c) { ClickTableButton(c, 8, ToggleExitDialog); }
 
 void ImgMin_Click(Client& c) {
   ClickTableButton(c, 4, MinimizeTableWindow);

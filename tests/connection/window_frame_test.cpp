@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "app/client.h"
+#include "connection/exit_dialogs.h"
 #include "connection/table_window.h"
 #include "connection/window_frame.h"
 #include "fake_platform.h"
@@ -139,6 +140,10 @@ TEST(WindowFrameScreen, ButtonsClickTheTableButtonsAndTheStripMovesOnTheLeftButt
   if (QGuiApplication::primaryScreen()->size() != QSize(1280, 1024)) GTEST_SKIP() << "runs on 1280x1024";
   FramedWindow w;
   MainForm& f = w.form;
+  // Without the table buttons' own handler the close button still opens the exit dialog.
+  Click(f.ImgClose(0).widget());
+  ASSERT_NE(w.client.windows.frmExit, nullptr);
+  EXPECT_TRUE(w.client.windows.frmExit->isVisible());
   QList<int> clicked;
   for (int i : {4, 8}) f.AnNiu(i).Click = [&clicked, i] { clicked.append(i); };
   f.setWindowState(Qt::WindowNoState);
