@@ -5,6 +5,7 @@
 #include "app/client.h"
 #include "connection/exit_dialogs.h"
 #include "sound/sound_engine.h"
+#include "sound/vos_set.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 
@@ -138,6 +139,7 @@ void UnloadGameOverNotice(Client& c) { UnloadOtherExitDialog(c); }
 void UnloadOtherWindows(Client& c) {
   UnloadExitDialog(c);
   UnloadOtherExitDialog(c);
+  UnloadVosSet(c);
 }
 
 // Windows that arrive with later work: the claim notice, the reconnect window, the speech bubbles.
