@@ -59,7 +59,9 @@ TEST_F(ExitDialogTest, TheWarningLineFollowsTheHandAndTheRound) {
     ASSERT_NE(Exit(), nullptr);
     EXPECT_TRUE(Exit()->isVisible());
     EXPECT_EQ(Exit()->Label2->Visible(), row.warning != nullptr);
-    if (row.warning) EXPECT_EQ(Exit()->Label2->Caption(), QString::fromUtf8(row.warning));
+    if (row.warning) {
+      EXPECT_EQ(Exit()->Label2->Caption(), QString::fromUtf8(row.warning));
+    }
     ToggleExitDialog(client);  // hides it; the next opening sets the line again
     EXPECT_FALSE(Exit()->isVisible());
   }
@@ -172,7 +174,9 @@ TEST_F(ExitDialogTest, GameOverNoticeGoesBackToTheLobbyOrStays) {
     EXPECT_EQ(c.dispatch.HandsPlayed, 0);
     if (row.ok) {
       EXPECT_EQ(f.exit.ended, !row.lobbyThere);
-      if (row.lobbyThere) EXPECT_EQ(f.lobby.frames.last().wparam, SC_RESTORE_CMD);
+      if (row.lobbyThere) {
+        EXPECT_EQ(f.lobby.frames.last().wparam, SC_RESTORE_CMD);
+      }
       EXPECT_TRUE(table.isMinimized());
     } else {
       EXPECT_EQ(c.dispatch.GameOver, -1) << "the start button then returns to the lobby";
