@@ -52,9 +52,10 @@ TEST(WindowFrameScreen, TheFrameLiesAroundTheTableOnLargeScreensOnly) {
   FramedWindow w;
   MainForm& f = w.form;
   if (screen == QSize(1024, 768)) {
-    for (const forms::Control* c : {static_cast<forms::Control*>(&f.ImgClose(0)), static_cast<forms::Control*>(&f.ImgMin(0)),
-                                    static_cast<forms::Control*>(f.LbMove), static_cast<forms::Control*>(f.lcaption)})
-      EXPECT_FALSE(c->Visible());
+    EXPECT_FALSE(f.ImgClose(0).Visible());
+    EXPECT_FALSE(f.ImgMin(0).Visible());
+    EXPECT_FALSE(f.LbMove->Visible());
+    EXPECT_FALSE(f.lcaption->Visible());
     EXPECT_EQ(FrameIcon(f), nullptr) << "the frame is never painted";
     return;
   }

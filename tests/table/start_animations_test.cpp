@@ -122,7 +122,8 @@ TEST(StartAnimations, TheCompassTurnsToTheLocalSeat) {
     EXPECT_EQ(warnings.Contains("no compass picture"), row.picture < 0);
     EXPECT_EQ(t.client.table.SeatTable[0].SeatBit, row.bitAfter);
     EXPECT_TRUE(t.form.ZhiNan->Visible());
-    EXPECT_EQ(t.form.ZhiNan->PictureId(), row.picture < 0 ? before : t.client.display.CompassPictures[static_cast<size_t>(row.picture)]);
+    const auto& pictures = t.client.display.CompassPictures;
+    EXPECT_EQ(t.form.ZhiNan->PictureId(), row.picture < 0 ? before : pictures[static_cast<size_t>(row.picture)]);
   }
 }
 
