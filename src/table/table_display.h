@@ -22,5 +22,10 @@ struct TableDisplay {
   std::array<int16_t, 4> CompassPictures{};  // by the local seat's bit number
   std::array<int16_t, 6> SmallDicePictures{};
 
+  // The tile size by RelativeSide for the drawing under way; each drawing routine writes the entries
+  // of its use first (tile_drawing.h).
+  std::array<int16_t, 4> TileWidth{};
+  std::array<int16_t, 4> TileHeight{};
+
   MainForm* form = nullptr;  // the table window; start-up (or a test) sets it
 };

@@ -1,8 +1,5 @@
 #pragma once
-
-struct Client;
-
-// The table resets before a hand and after leaving.
-void ClearTable(Client& client);
-void ResetTableLayout(Client& client);
-// ResetSeats: table_model.h
+// The table resets before a hand and after leaving: ClearTable and ResetTableLayout live in
+// table_clearing.h, ResetSeats in table_model.h.
+#include "table/table_clearing.h"
+#include "table/table_model.h"

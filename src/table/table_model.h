@@ -42,7 +42,8 @@ inline constexpr int kSeats = 4;
 inline constexpr int kSlots = 18;
 inline constexpr int kTileImages = 136;
 inline constexpr int kStackRows = 12;
-inline constexpr int kRightRiverImages = 24;
+// As many as the wall has tiles: more than one hand can discard into one river.
+inline constexpr int kRightRiverImages = kTileImages;
 
 struct HandSlot {
   int16_t Kind = SlotEmpty;
@@ -80,6 +81,9 @@ struct TableModel {
   TileCode PiziTile = 0;
   uint8_t PiziMode = 0;
   int16_t LastTileImage = -1;
+  uint8_t LastDiscardSide = 0;      // the river that receives LastTileImage
+  int16_t SkipRiverPlacement = 0;   // -1: a kong took LastTileImage, it stays where it is
+  TileCode LastDiscardTile = 0;     // the tile last put into play that a claim may take
   // (row, side): rows 0-3 red-dragon kongs, 4-7 wild-tile kongs, 8-11 pizi kongs.
   std::array<std::array<int16_t, kSeats>, kStackRows> SpecialKongStacks{};
   // Side 3's river images in the order placed, for that river's stacking.

@@ -1,0 +1,217 @@
+#include "table/deal_display.h"
+
+#include <QtGlobal>
+
+#include "app/client.h"
+#include "connection/general_helpers.h"
+#include "platform/clock.h"
+#include "table/discard_display.h"
+#include "table/hand_sorting.h"
+#include "table/main_form.h"
+#include "table/resource_pictures.h"
+#include "table/tile_drawing.h"
+
+using forms::BringToFront;
+using forms::SendToBack;
+
+namespace {
+
+constexpr int16_t kStandingBack[4] = {7, 43, 79, 115};
+
+bool IsSeatBit(uint8_t bit) { return bit == 1 || bit == 2 || bit == 4 || bit == 8; }
+
+// Side 3's river grows toward the middle, each tile over the next, so its stacking is rebuilt
+// after every tile: within a column of eight the earlier tile lies above the later one, and the
+// newest column lies above the one before it (columns two apart do not overlap).
+void RelayerRightRiver(Client& client) {
+  TableModel& t = client.table;
+  if (t.RightRiverCount >= kRightRiverImages) {
+    qWarning("PlaceDiscardAndDeal: the right river holds %d tiles already; stacking left as it is",
+             t.RightRiverCount);
+    return;
+  }
+  t.RightRiverImages[t.RightRiverCount] = t.LastTileImage;
+  const int n = ++t.RightRiverCount;
+  auto front = [&](int from, int down_to) {
+    for (int e = from; e >= down_to; --e)
+      if (forms::Image* img = TileImage(client, t.RightRiverImages[e], "PlaceDiscardAndDeal"))
+        img->ZOrder(BringToFront);
+  };
+  const int column = (n - 1) / 8;
+  if (column >= 2) front(8 * column - 1, 8 * (column - 1));
+  front(n - 1, 8 * column);
+}
+
+// Moves the river's next place on after a tile was placed at it.
+void AdvanceRiver(Client& client, int s) {
+  SeatRecord& r = client.table.SeatTable[s];
+  const int w = client.display.TileWidth[s], h = client.display.TileHeight[s];
+  const double sx = client.display.ScaleX, sy = client.display.ScaleY;
+  switch (s) {
+    case 0:
+      r.RiverX = static_cast<int16_t>(r.RiverX + w);
+      if ((r.RiverX - r.RiverRowX) / w == 8) {
+        r.RiverX = r.RiverRowX;
+        r.RiverY = Nearest(r.RiverY - h + 18 * sy);
+      }
+      break;
+    case 1: {
+      r.RiverY = Nearest(r.RiverY + h - 17 * sy);
+      r.RiverX = static_cast<int16_t>(r.RiverX - 5);
+      const int step = Nearest(h - 17 * sy);
+      if ((r.RiverY - r.RiverRowY) / step == 8) {
+        r.RiverY = r.RiverRowY;
+        r.RiverX = Nearest(r.RiverX + 40 + w - 5 * sx);
+      }
+      break;
+    }
+    case 2:
+      r.RiverX = static_cast<int16_t>(r.RiverX - w);
+      if ((r.RiverRowX - r.RiverX) / w == 8) {
+        r.RiverX = r.RiverRowX;
+        r.RiverY = Nearest(r.RiverY + h - 14 * sy);
+      }
+      break;
+    case 3: {
+      r.RiverY = Nearest(r.RiverY - h + 17 * sy);
+      r.RiverX = static_cast<int16_t>(r.RiverX - 5);
+      const int step = Nearest(h - 17 * sy);
+      if ((r.RiverRowY - r.RiverY) / step == 8) {
+        r.RiverY = r.RiverRowY;
+        r.RiverX = Nearest(r.RiverX + 40 - w + 5 * sx);
+      }
+      break;
+    }
+  }
+}
+
+void PlaceInRiver(Client& client, uint8_t seatBit, uint8_t count) {
+  TableModel& t = client.table;
+  if (t.SkipRiverPlacement != 0 || t.LastTileImage < 0) return;
+  if (count == 1) platform::SleepSeconds(client.clock(), 0.4f);
+  const int s = t.LastDiscardSide;
+  // The local seat's discard waits until the seat after it (on side 3) draws: until then a claim
+  // may still take it.
+  const bool waits = s == 0 && seatBit != t.SeatTable[3].SeatBit;
+  if (!waits && s <= 3) {
+    if (forms::Image* img = TileImage(client, t.LastTileImage, "PlaceDiscardAndDeal")) {
+      SetTileSize(client, s, TileUse::Wall);
+      const SeatRecord& r = t.SeatTable[s];
+      img->Move(r.RiverX, r.RiverY, client.display.TileWidth[s], client.display.TileHeight[s]);
+      img->ZOrder(s == 0 || s == 3 ? SendToBack : BringToFront);
+      if (s == 3) RelayerRightRiver(client);
+      AdvanceRiver(client, s);
+      client.loop.BlinkCount = 3;
+    }
+  }
+  if (forms::Image* indicator = TileImage(client, client.dispatch.IndicatorWallPos, "PlaceDiscardAndDeal"))
+    indicator->ZOrder(BringToFront);
+}
+
+// The wall image the next tile is: the front, or the back for a replacement draw after a kong.
+int TakeWallImage(Client& client, bool from_back) {
+  TableModel& t = client.table;
+  if (from_back) {
+    const int image = t.WallBack;
+    t.WallBack = NextWallBack(t.WallBack);
+    ShowIndicatorTile(client);
+    return image;
+  }
+  const int image = t.WallFront;
+  t.WallFront = static_cast<int16_t>((t.WallFront + 1) % kTileImages);
+  return image;
+}
+
+}  // namespace
+
+void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const std::array<int16_t, 4>& tiles) {
+  TableModel& t = client.table;
+  if (!IsSeatBit(seatBit) || (count != 1 && count != 4)) {
+    qWarning("PlaceDiscardAndDeal: seat bit %d, count %d; ignored", seatBit, count);
+    return;
+  }
+  if (!client.display.form) {
+    qWarning("PlaceDiscardAndDeal: no table window");
+    return;
+  }
+  MainForm& f = *client.display.form;
+  PlaceInRiver(client, seatBit, count);
+
+  t.SkipRiverPlacement = 0;
+  const int side = (OneHotIndex(t.SeatTable[0].SeatBit) + 4 - OneHotIndex(seatBit)) & 3;
+  SetTileSizes(client, TileUse::Hand);
+  SeatRecord& s = t.SeatTable[side];
+  const bool draw = count == 1;
+  const bool from_back = draw && t.DrawFromFront == 0;
+  const int previous = s.ConcealedCount;
+  int k = s.FirstConcealed + previous;
+  const bool wall_ok = t.WallFront >= 0 && t.WallFront < kTileImages && t.WallBack >= 0 && t.WallBack < kTileImages;
+  if (s.FirstConcealed < 0 || previous < 0 || k + count > kSlots || !wall_ok) {
+    qWarning("PlaceDiscardAndDeal: %d more tiles for side %d (row %d, %d tiles, wall %d/%d); ignored", count, side,
+             s.FirstConcealed, previous, t.WallFront, t.WallBack);
+    t.DrawFromFront = -1;
+    return;
+  }
+  s.ConcealedCount = static_cast<int16_t>(previous + count);
+
+  const double sx = client.display.ScaleX, sy = client.display.ScaleY;
+  const double w = client.display.TileWidth[side], h = client.display.TileHeight[side];
+  const bool wild_known = t.WildTile > 0;
+
+  if (side == 0 && draw && wild_known) {
+    // Closes up the tile drawn last time and lowers a raised one.
+    for (int i = s.FirstConcealed; i < s.FirstConcealed + previous; ++i)
+      if (forms::Image* img = TileImage(client, s.Slots[i].Image, "PlaceDiscardAndDeal"))
+        img->Move(s.HandX + i * w, s.HandY);
+    if (from_back) SortHandRow(client, 0, previous);
+  }
+
+  for (int n = 0; n < count; ++n, ++k) {
+    const int image = TakeWallImage(client, from_back);
+    forms::Image& img = f.MJ_Image(image);
+    HandSlot& slot = s.Slots[k];
+    if (side == 0) {
+      const TileCode code = static_cast<TileCode>(tiles[draw ? 3 : n] & 0xFF);
+      slot = {SlotConcealed, code, static_cast<int16_t>(image)};
+      if (!IsTileCode(code)) qWarning("PlaceDiscardAndDeal: tile %d has no picture", code);
+      ShowTilePicture(client, static_cast<int16_t>(image), PictureIndex(4, code));
+      img.Move(s.HandX + k * w, s.HandY, w, h);
+      if (draw && (from_back || wild_known)) img.SetLeft(img.Left() + w / 2);
+      continue;
+    }
+    switch (side) {
+      case 1: img.Move(s.HandX - 5 * sx * k, s.HandY + k * w / 2, w, h); break;
+      case 2: img.Move(s.HandX - k * w, s.HandY, w, h); break;
+      case 3: img.Move(s.HandX - 5 * sx * (k + 1), s.HandY - (k + 1) * w / 2, w, h); break;
+    }
+    // A drawn tile lies a little apart, and so does a dealer's fourteenth before the wild tile.
+    if (draw && (from_back || wild_known || s.ConcealedCount == 14)) {
+      switch (side) {
+        case 1: img.SetTop(img.Top() + 10 * sy); break;
+        case 2: img.SetLeft(img.Left() - 10 * sx); break;
+        case 3: img.SetTop(img.Top() - 10 * sy); break;
+      }
+    }
+    ShowTilePicture(client, static_cast<int16_t>(image), kStandingBack[side]);
+    if (side == 1) img.ZOrder(BringToFront);
+    if (side == 3) img.ZOrder(SendToBack);
+    slot.Kind = SlotConcealed;
+    slot.Image = static_cast<int16_t>(image);
+  }
+  t.DrawFromFront = -1;
+
+  // The dealt hand is complete: it turns face down for a moment, then shows sorted.
+  if (side == 0 && draw && t.WildTile < 0 &&
+      (s.ConcealedCount == 14 || (s.ConcealedCount == 13 && s.IsDealer == 0))) {
+    for (int i = s.FirstConcealed; i < s.FirstConcealed + s.ConcealedCount; ++i)
+      ShowTilePicture(client, s.Slots[i].Image, kStandingBack[0]);
+    platform::SleepSeconds(client.clock(), 1.0f);
+    SortHandRow(client, 0, s.ConcealedCount);
+  }
+
+  if (side == 1) {
+    for (int j = 0; j < t.SeatTable[0].WildKongs && j < 4; ++j)
+      if (forms::Image* img = TileImage(client, t.SpecialKongStacks[4 + j][0], "PlaceDiscardAndDeal"))
+        img->ZOrder(BringToFront);
+  }
+}

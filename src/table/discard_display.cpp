@@ -1,0 +1,100 @@
+#include "table/discard_display.h"
+
+#include <QtGlobal>
+
+#include "app/client.h"
+#include "connection/general_helpers.h"
+#include "sound/sound_engine.h"
+#include "sound/voice_names.h"
+#include "table/main_form.h"
+#include "table/resource_pictures.h"
+#include "table/tile_drawing.h"
+
+namespace {
+
+const QString kDefaultVoiceSet = QStringLiteral("27");
+const QString kDefaultVoiceNumber = QStringLiteral("10");
+
+bool DigitsOnly(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (QChar c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+bool IsSeatBit(uint8_t bit) { return bit == 1 || bit == 2 || bit == 4 || bit == 8; }
+
+// The indicator has a wall tile's size on its wall side and is raised by the lower tile's drop.
+struct IndicatorSize {
+  double width, height, raise;
+};
+constexpr IndicatorSize kIndicator[4] = {{36, 50, 22}, {48, 35, 20}, {30, 36, 16}, {48, 35, 20}};
+
+void BringIndicatorToFront(Client& client, const char* who) {
+  if (forms::Image* indicator = TileImage(client, client.dispatch.IndicatorWallPos, who))
+    indicator->ZOrder(forms::BringToFront);
+}
+
+}  // namespace
+
+QString DiscardVoice(const Client& client, int side, TileCode tile) {
+  if (side < 0 || side > 3) return QString();
+  const PlayerInfo& info = client.dispatch.SeatInfo[side];
+  const bool usable = DigitsOnly(info.VoiceSet) && DigitsOnly(info.VoiceNumber);
+  if (!usable) qWarning("DiscardVoice: side %d has no usable voice fields; the default voice speaks", side);
+  return VoiceFileName(client, usable ? info.VoiceSet : kDefaultVoiceSet,
+                       usable ? info.VoiceNumber : kDefaultVoiceNumber, info.Sex, info.VoiceVariant,
+                       DiscardVoiceEnding(tile));
+}
+
+void ShowOtherDiscard(Client& client, uint8_t seatBit, TileCode tile, int16_t /*lastImage*/) {
+  TableModel& t = client.table;
+  if (!IsSeatBit(seatBit) || !IsTileCode(tile)) {
+    qWarning("ShowOtherDiscard: seat bit %d, tile %d; ignored", seatBit, tile);
+    return;
+  }
+  t.LastDiscardTile = tile;
+  const int side = (OneHotIndex(t.SeatTable[0].SeatBit) + 4 - OneHotIndex(seatBit)) % 4;
+
+  if (client.sound.FunctionSoundsOn != 0) {
+    const QString voice = DiscardVoice(client, side, tile);
+    if (!voice.isEmpty()) PlaySoundFile(client, voice, 0);
+  }
+  t.LastDiscardSide = static_cast<uint8_t>(side);
+
+  // The local seat's own tile was moved by its click or the time-out; the echo moves nothing.
+  if (side != 0) {
+    SeatRecord& s = t.SeatTable[side];
+    const int u = s.FirstConcealed + s.ConcealedCount - 1;
+    if (s.ConcealedCount < 1 || s.FirstConcealed < 0 || u >= kSlots) {
+      qWarning("ShowOtherDiscard: side %d has no concealed tile to discard (row %d, %d tiles); ignored", side,
+               s.FirstConcealed, s.ConcealedCount);
+    } else if (forms::Image* img = TileImage(client, s.Slots[u].Image, "ShowOtherDiscard")) {
+      SetTileSize(client, side, TileUse::Wall);
+      t.LastTileImage = s.Slots[u].Image;
+      ShowTilePicture(client, t.LastTileImage, PictureIndex(side, tile));
+      // Centred by the size the tile had in the hand, as the table has always done.
+      const MainForm& f = *client.display.form;
+      img->Move((f.Pic1->Width() - img->Width()) / 2, (f.Pic1->Height() - img->Height()) / 2,
+                client.display.TileWidth[side], client.display.TileHeight[side]);
+      img->ZOrder(side == 3 ? forms::SendToBack : forms::BringToFront);
+      --s.ConcealedCount;
+    }
+  }
+  BringIndicatorToFront(client, "ShowOtherDiscard");
+}
+
+void ShowIndicatorTile(Client& client) {
+  const TableModel& t = client.table;
+  const int back = t.WallBack;
+  forms::Image* wall = TileImage(client, back, "ShowIndicatorTile");
+  forms::Image* indicator = TileImage(client, client.dispatch.IndicatorWallPos, "ShowIndicatorTile");
+  if (!wall || !indicator) return;
+  const int v = back / 34;
+  const double sx = client.display.ScaleX, sy = client.display.ScaleY;
+  const IndicatorSize& size = kIndicator[v];
+  indicator->Move(wall->Left(), wall->Top() - size.raise * sy, size.width * sx, size.height * sy);
+  if (!IsTileCode(t.IndicatorTile)) qWarning("ShowIndicatorTile: indicator tile %d has no picture", t.IndicatorTile);
+  ShowTilePicture(client, client.dispatch.IndicatorWallPos, PictureIndex(v, t.IndicatorTile));
+  indicator->ZOrder(forms::BringToFront);
+}

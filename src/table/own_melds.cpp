@@ -1,0 +1,169 @@
+#include "table/own_melds.h"
+
+#include <QtGlobal>
+
+#include "app/client.h"
+#include "table/main_form.h"
+#include "table/resource_pictures.h"
+#include "table/tile_drawing.h"
+
+namespace {
+
+enum class MeldKind { Chi, Peng, ExposedKong, ConcealedKong };
+
+constexpr int16_t kLyingBack = 8;
+
+SeatRecord& Local(Client& client) { return client.table.SeatTable[0]; }
+
+int16_t FacePicture(int16_t tile) { return PictureIndex(0, static_cast<TileCode>(tile & 0xFF)); }
+
+// The seat's meld and row slots as they stand, checked once: the meld slots L - 2..L and the row,
+// with `extra` slots past its end for the closing-up, must lie in the 18 slots.
+bool SlotsInRange(const SeatRecord& s, int extra, const char* who) {
+  const int l = s.LastMeldSlot, f = s.FirstConcealed, c = s.ConcealedCount;
+  if (l - 2 < 0 || l >= kSlots || f < 0 || c < 0 || f + c - 1 + extra >= kSlots) {
+    qWarning("%s: meld slot %d, row %d with %d tiles do not fit the %d slots; ignored", who, l, f, c, kSlots);
+    return false;
+  }
+  return true;
+}
+
+bool InRow(const SeatRecord& s, int first, int last, const char* who) {
+  if (first < s.FirstConcealed || last > s.FirstConcealed + s.ConcealedCount - 1 || first > last) {
+    qWarning("%s: slots %d..%d are not in the row %d..%d; ignored", who, first, last, s.FirstConcealed,
+             s.FirstConcealed + s.ConcealedCount - 1);
+    return false;
+  }
+  return true;
+}
+
+void SetMeldSize(Client& client) {
+  TableDisplay& d = client.display;
+  d.TileWidth[0] = Nearest(45 * static_cast<double>(d.ScaleX));
+  d.TileHeight[0] = Nearest(60 * static_cast<double>(d.ScaleY));
+}
+
+void SetHandSize(Client& client) {
+  TableDisplay& d = client.display;
+  d.TileWidth[0] = Nearest(48 * static_cast<double>(d.ScaleX));
+  d.TileHeight[0] = Nearest(78 * static_cast<double>(d.ScaleY));
+}
+
+// Lays the meld slots L - 2..L out in the meld row, and a kong's fourth tile on the middle one.
+void LayOutMeld(Client& client, MeldKind kind, const MeldTiles& tiles, int16_t fourth, const char* who) {
+  SeatRecord& s = Local(client);
+  const double sx = client.display.ScaleX, sy = client.display.ScaleY;
+  SetMeldSize(client);
+  const double w = client.display.TileWidth[0], h = client.display.TileHeight[0];
+  const int l = s.LastMeldSlot;
+  for (int k = 0; k < 3; ++k) {
+    const int slot = l - 2 + k;
+    forms::Image* img = TileImage(client, s.Slots[slot].Image, who);
+    if (!img) continue;
+    const double left = s.HandX + (slot + 2) * (w - 2 * sx);
+    // The exposed kong's three tiles keep the size they had in the hand.
+    if (kind == MeldKind::ExposedKong)
+      img->Move(left, s.HandY);
+    else
+      img->Move(left, s.HandY, w, h);
+    int16_t picture = FacePicture(tiles[k]);
+    if (kind == MeldKind::ExposedKong) picture = FacePicture(tiles[2]);
+    if (kind == MeldKind::ConcealedKong) picture = kLyingBack;
+    ShowTilePicture(client, s.Slots[slot].Image, picture);
+    if (kind == MeldKind::Chi || kind == MeldKind::Peng) img->ZOrder(forms::BringToFront);
+  }
+  if (kind != MeldKind::ExposedKong && kind != MeldKind::ConcealedKong) return;
+  forms::Image* top = TileImage(client, fourth, who);
+  forms::Image* middle = TileImage(client, s.Slots[l - 1].Image, who);
+  if (!top || !middle) return;
+  top->Move(middle->Left(), s.HandY - 18 * sy, w, h);
+  ShowTilePicture(client, fourth, FacePicture(tiles[2]));
+  top->ZOrder(forms::BringToFront);
+}
+
+// Slot i := slot j, and its image moves by d hand tiles (to the left for negative d).
+void MoveSlot(Client& client, int i, int j, int d, const char* who) {
+  SeatRecord& s = Local(client);
+  s.Slots[i] = s.Slots[j];
+  if (d == 0) return;
+  if (forms::Image* img = TileImage(client, s.Slots[i].Image, who))
+    img->SetLeft(img->Left() + d * client.display.TileWidth[0]);
+}
+
+// The passes that close the row up, each downwards from its start; a start below the end does
+// nothing.
+void ShiftDown(Client& client, int from, int down_to, int by, const char* who) {
+  for (int i = from; i >= down_to; --i) MoveSlot(client, i, i - by, by, who);
+}
+
+}  // namespace
+
+void ShowOwnChi(Client& client, int16_t slotA, int16_t slotB, const MeldTiles& tiles) {
+  const char* who = "ShowOwnChi";
+  SeatRecord& s = Local(client);
+  if (!SlotsInRange(s, 1, who) || !InRow(s, slotA, slotB, who) || slotA == slotB) return SetHandSize(client);
+  LayOutMeld(client, MeldKind::Chi, tiles, -1, who);
+  SetHandSize(client);
+  const int f = s.FirstConcealed, c = s.ConcealedCount;
+  ShiftDown(client, slotB, slotA + 2, 1, who);
+  ShiftDown(client, slotA + 1, f + 2, 2, who);
+  ShiftDown(client, f + c, f + 3, 1, who);
+}
+
+void ShowOwnPeng(Client& client, const MeldTiles& tiles) {
+  const char* who = "ShowOwnPeng";
+  SeatRecord& s = Local(client);
+  if (!SlotsInRange(s, 1, who)) return SetHandSize(client);
+  const int f = s.FirstConcealed, c = s.ConcealedCount;
+  const TileCode tile = static_cast<TileCode>(tiles[0] & 0xFF);
+  int h = -1;
+  for (int i = f; i <= f + c - 2; ++i) {
+    if (s.Slots[i].Tile == tile && s.Slots[i + 1].Tile == tile) {
+      h = i;
+      break;
+    }
+  }
+  if (h < 0) {
+    qWarning("ShowOwnPeng: the row holds no pair of tile %d; the table is left as it is", tile);
+    return SetHandSize(client);
+  }
+  LayOutMeld(client, MeldKind::Peng, tiles, -1, who);
+  SetHandSize(client);
+  ShiftDown(client, h + 1, f + 2, 2, who);
+  ShiftDown(client, f + c, f + 3, 1, who);
+}
+
+void ShowOwnExposedKong(Client& client, int16_t slot, const MeldTiles& tiles) {
+  const char* who = "ShowOwnExposedKong";
+  SeatRecord& s = Local(client);
+  if (!SlotsInRange(s, 0, who) || !InRow(s, slot, slot + 2, who)) return SetHandSize(client);
+  LayOutMeld(client, MeldKind::ExposedKong, tiles, client.table.LastTileImage, who);
+  SetHandSize(client);
+  ShiftDown(client, slot + 2, s.FirstConcealed + 3, 3, who);
+}
+
+void ShowOwnConcealedKong(Client& client, int16_t slot, const MeldTiles& tiles) {
+  const char* who = "ShowOwnConcealedKong";
+  SeatRecord& s = Local(client);
+  if (!SlotsInRange(s, 0, who) || !InRow(s, slot, slot + 3, who)) return SetHandSize(client);
+  client.table.LastTileImage = s.Slots[slot + 3].Image;
+  LayOutMeld(client, MeldKind::ConcealedKong, tiles, client.table.LastTileImage, who);
+  SetHandSize(client);
+  const int f = s.FirstConcealed, c = s.ConcealedCount;
+  for (int i = slot + 3; i >= f + 4; --i) MoveSlot(client, i, i - 4, 0, who);
+  const double w = client.display.TileWidth[0], h = client.display.TileHeight[0];
+  for (int i = f + 3; i <= f + c - 2; ++i) {
+    MoveSlot(client, i, i + 1, 0, who);
+    if (forms::Image* img = TileImage(client, s.Slots[i].Image, who)) img->Move(s.HandX + i * w, s.HandY, w, h);
+  }
+}
+
+void ShowOwnSingleKong(Client& client, int16_t slot) {
+  const char* who = "ShowOwnSingleKong";
+  SeatRecord& s = Local(client);
+  SetHandSize(client);
+  if (!SlotsInRange(s, 0, who) || !InRow(s, slot, slot, who)) return;
+  client.table.LastTileImage = s.Slots[s.LastMeldSlot - 2].Image;
+  client.table.LastDiscardTile = s.Slots[slot].Tile;
+  for (int i = slot; i <= s.FirstConcealed + s.ConcealedCount - 2; ++i) MoveSlot(client, i, i + 1, -1, who);
+}

@@ -1,4 +1,0 @@
-#include "table/table_hooks.h"
-
-void ClearTable(Client&) {}
-void ResetTableLayout(Client&) {}
