@@ -63,3 +63,19 @@ function(mj_add_fuzzer name)
     set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
+
+# mj_add_screen_tests(<test binary> <test suite> <screens...>)
+# Runs the suite's tests once per screen size (WxH), each in a process of its own whose offscreen
+# platform has one screen of that size.
+function(mj_add_screen_tests binary suite)
+  foreach(screen ${ARGN})
+    string(REPLACE "x" ";" wh ${screen})
+    list(GET wh 0 w)
+    list(GET wh 1 h)
+    set(config ${CMAKE_CURRENT_BINARY_DIR}/${suite}-${screen}.json)
+    file(WRITE ${config} "{\"screens\":[{\"name\":\"S0\",\"x\":0,\"y\":0,\"width\":${w},\"height\":${h},\"logicalDpi\":96,\"dpr\":1}]}")
+    add_test(NAME ${suite}.${screen} COMMAND ${binary} --gtest_filter=${suite}.*)
+    set_tests_properties(${suite}.${screen} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config}" TIMEOUT 120)
+  endforeach()
+endfunction()

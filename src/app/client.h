@@ -4,6 +4,8 @@
 
 #include "connection/connection_state.h"
 #include "connection/main_loop_state.h"
+#include "connection/reconnect.h"
+#include "connection/table_windows_state.h"
 #include "connection/socket_events.h"
 #include "dispatch/dispatch_state.h"
 #include "input/input_state.h"
@@ -29,5 +31,7 @@ struct Client {
   ResultsState results;    // claim display and results
   SocialState social;      // chat and the item plug-in link
   SoundState sound;  // effect files, voice folder, switches, the audio device
+  ReconnectState reconnect;  // the automatic reconnect after a loss
+  TableWindowsState windows;  // the frame buttons, the exit dialogs
   platform::Clock& clock() { return *platform.clock; }
 };

@@ -39,14 +39,10 @@ void LeaveIfConnected(Client& c) {
 
 }  // namespace
 
-void ConnectToServer(Client& c) {
+void ConnectByMode(Client& c) {
   ConnectionState& cs = c.connection;
   MainLoopState& l = c.loop;
-  cs.ProxyHandshakeDone = -1;
-  l.LoginPending = -1;
-  l.LoginPacket[3] = 18;
   if (cs.ConnectMode == ConnectDirect) {
-    ResetRings(c);
     cs.Winsock1.RemoteHost = cs.ServerHost;
     cs.Winsock1.RemotePort = cs.ServerPort;
     if (cs.Winsock1.State() != platform::sckClosed) cs.Winsock1.Close();
@@ -58,6 +54,16 @@ void ConnectToServer(Client& c) {
     l.ConnectPending = false;
     ConnectViaProxy(c);
   }
+}
+
+void ConnectToServer(Client& c) {
+  ConnectionState& cs = c.connection;
+  MainLoopState& l = c.loop;
+  cs.ProxyHandshakeDone = -1;
+  l.LoginPending = -1;
+  l.LoginPacket[3] = 18;
+  if (cs.ConnectMode == ConnectDirect) ResetRings(c);
+  ConnectByMode(c);
   c.input.ButtonLatch[2] = 0;
   ShowStartButtonPicture(c, 4);
   HideCountdown(c);

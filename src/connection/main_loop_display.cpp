@@ -3,7 +3,10 @@
 #include <QtDebug>
 
 #include "app/client.h"
+#include "connection/exit_dialogs.h"
+#include "connection/reconnect.h"
 #include "sound/sound_engine.h"
+#include "sound/vos_set.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 
@@ -29,6 +32,8 @@ void LoadButtonPicture(Client& c, int button, int entry) {
 }
 
 }  // namespace
+
+void LoadReconnectWindow(Client& c) { LoadReconnectForm(c); }
 
 void ShowSystemLine(Client& c, const QString& text) {
   if (MainForm* f = Form(c)) {
@@ -131,12 +136,17 @@ void ClearSeatDisplays(Client& c) {
   f->PZ_Image->SetVisible(false);
 }
 
-// Windows that arrive with later work: the claim notice, the reconnect window, the speech bubbles,
-// the game-over notice and the other forms.
+void UnloadGameOverNotice(Client& c) { UnloadOtherExitDialog(c); }
+
+// The other windows unload here as each arrives.
+void UnloadOtherWindows(Client& c) {
+  UnloadExitDialog(c);
+  UnloadOtherExitDialog(c);
+  UnloadVosSet(c);
+}
+
+// Windows that arrive with later work: the claim notice and the speech bubbles.
 void HideZhahuNotice(Client&) {}
-void LoadReconnectWindow(Client&) {}
 void CloseSpeechBubbles(Client&) {}
 void HideSpeechBubbles(Client&) {}
 void RetopSpeechBubbles(Client&) {}
-void UnloadGameOverNotice(Client&) {}
-void UnloadOtherWindows(Client&) {}

@@ -11,21 +11,6 @@ namespace {
 
 constexpr qint64 kSocketCloseWaitMs = 2000;
 
-void ClearTaskFlags(Client& c) {
-  MainLoopState& l = c.loop;
-  c.connection.SendPending = false;
-  c.connection.ReceivePending = false;
-  l.ConnectPending = false;
-  l.BlinkActive = false;
-  l.WatchConnection = false;
-  l.TurnCountdownActive = false;
-  l.ReadyCountdownActive = false;
-  l.WatchTicks = 0;
-  c.results.BubbleVisible = 0;
-  l.TimerBong.SetEnabled(false);
-  l.TimerKeepAlive.SetEnabled(false);
-}
-
 // Waits while events are handled until the socket no longer reports the connected state; bounded,
 // because a peer that never completes the close must not hang the client.
 void WaitForSocketClosed(Client& c) {
@@ -58,11 +43,26 @@ void DeleteHandArchive(Client& c) {
 
 }  // namespace
 
+void ClearTaskFlags(Client& c) {
+  MainLoopState& l = c.loop;
+  c.connection.SendPending = false;
+  c.connection.ReceivePending = false;
+  l.ConnectPending = false;
+  l.BlinkActive = false;
+  l.WatchConnection = false;
+  l.TurnCountdownActive = false;
+  l.ReadyCountdownActive = false;
+  l.WatchTicks = 0;
+  c.results.BubbleVisible = 0;
+}
+
 void LeaveTable(Client& c) {
   Packet leave{};
   leave[3] = 16;
   leave[6] = c.table.SeatTable[0].SeatBit;
   ClearTaskFlags(c);
+  c.loop.TimerBong.SetEnabled(false);
+  c.loop.TimerKeepAlive.SetEnabled(false);
   if (c.connection.Winsock1.State() == platform::sckConnected)
     c.connection.Winsock1.SendData(leave.data(), kPacketSize);
   platform::WaitSeconds(c.clock(), c.dispatch.Reconnected ? 0.8f : 0.4f);
@@ -78,6 +78,8 @@ void ResetTable(Client& c) {
   c.dispatch.HandInProgress = 0;
   c.input.ButtonLatch[2] = -1;
   ClearTaskFlags(c);
+  c.loop.TimerBong.SetEnabled(false);
+  c.loop.TimerKeepAlive.SetEnabled(false);
   ClearSystemLines(c);
   c.loop.DeferPlayerLeft = 0;
   c.connection.Winsock1.Close();

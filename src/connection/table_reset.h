@@ -7,3 +7,5 @@ struct Client;
 void LeaveTable(Client& client);
 // Returns the whole client to its idle, minimised state, closing the connection.
 void ResetTable(Client& client);
+// The main loop's task flags off, its watch counter and the claim bubble's flag at 0.
+void ClearTaskFlags(Client& client);

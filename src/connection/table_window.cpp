@@ -10,7 +10,8 @@
 #include "connection/login_packet.h"
 #include "connection/main_loop.h"
 #include "connection/main_loop_display.h"
-#include "connection/socks5_proxy.h"
+#include "connection/reconnect.h"
+#include "connection/table_reset.h"
 #include "connection/window_frame.h"
 #include "connection/window_geometry.h"
 #include "platform/single_instance.h"
@@ -61,19 +62,10 @@ void PlaceWindow(Client& c, const WindowGeometry& g) {
 }
 
 void ResetLoopFlags(Client& c) {
-  MainLoopState& l = c.loop;
   c.social.NoticePanelFailed = 0;
-  c.connection.SendPending = false;
-  c.connection.ReceivePending = false;
-  l.ConnectPending = false;
-  l.BlinkActive = false;
-  l.WatchConnection = false;
-  l.TurnCountdownActive = false;
-  l.ReadyCountdownActive = false;
-  l.WatchTicks = 0;
-  c.results.BubbleVisible = 0;
+  ClearTaskFlags(c);
   c.social.ChatAllowed = -1;
-  l.LoginPending = 0;
+  c.loop.LoginPending = 0;
   c.sound.BackgroundMusicOn = -1;
   c.sound.SystemSoundsOn = -1;
   c.sound.FunctionSoundsOn = -1;
@@ -115,22 +107,6 @@ void ShowRoomText(Client& c) {
   if (c.connection.RoomText.size() > 10) size -= 2;
   f->Location->SetFontSize(size);
   f->Location->SetCaption(c.connection.RoomText);
-}
-
-void StartConnection(Client& c) {
-  ConnectionState& cs = c.connection;
-  MainLoopState& l = c.loop;
-  if (cs.ConnectMode == ConnectDirect) {
-    cs.Winsock1.RemoteHost = cs.ServerHost;
-    cs.Winsock1.RemotePort = cs.ServerPort;
-    cs.Winsock1.Connect();
-    l.TimerBong.SetEnabled(true);
-    l.ConnectPending = true;
-    l.ConnectTicks = 0;
-  } else if (cs.ConnectMode == ConnectSocks5) {
-    l.ConnectPending = false;
-    ConnectViaProxy(c);
-  }
 }
 
 // Window-state changes of the table window run Form_Resize.
@@ -193,7 +169,7 @@ void Form_Load(Client& c, const QString& commandLine) {
     Fail(c);
     return;
   }
-  StartConnection(c);
+  ConnectByMode(c);
   if (Ended(c)) return;
   RestoreLobbyWindow(c);
   if (Ended(c)) return;
@@ -245,6 +221,7 @@ void Form_Unload(Client& c) {
   if (c.sound.FunctionSoundsOn) StopSound(c);
   if (c.social.ItemPluginState > 0) ShutdownItemPlugin(c, 1);
   c.social.ItemPlugin.reset();
+  UnloadReconnectForm(c);
   UnloadOtherWindows(c);
   c.platform.exit->End(0);
 }

@@ -58,6 +58,10 @@ struct DispatchState {
   std::array<int32_t, 4> WealthPerSeat{};
   QString WealthCaption;
   int16_t IndicatorWallPos = 0;
+  // Tiles the server turned up in the wall, and where.
+  std::array<int16_t, 5> WallRevealTiles{};
+  std::array<int16_t, 5> WallRevealPositions{};
+  int16_t WallRevealCount = 0;
   int16_t SeatMessageCount = 0;
   int16_t ResultMessageCount = 0;
   std::array<std::array<int16_t, 17>, 4> ResultItems{};  // items 0-15, item 16 the count

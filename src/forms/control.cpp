@@ -140,6 +140,7 @@ void Control::SetMousePointer(int pointer) {
     case PointerCross: self_.setCursor(Qt::CrossCursor); break;
     case PointerIBeam: self_.setCursor(Qt::IBeamCursor); break;
     case PointerHourglass: self_.setCursor(Qt::WaitCursor); break;
+    case PointerSizeAll: self_.setCursor(Qt::SizeAllCursor); break;
     case PointerCustom: self_.setCursor(Qt::PointingHandCursor); break;
     default: self_.unsetCursor(); break;
   }

@@ -29,6 +29,7 @@ enum MousePointerKind : int {
   PointerCross = 2,
   PointerIBeam = 3,
   PointerHourglass = 11,
+  PointerSizeAll = 15,  // the four-headed move pointer
   PointerCustom = 99,
 };
 

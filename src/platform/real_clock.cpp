@@ -19,6 +19,8 @@ void RealClock::SleepMs(qint64 ms) { QThread::msleep(static_cast<unsigned long>(
 void RealClock::ProcessPendingEvents() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // A wait loops over this; a short nap keeps it from spinning a core while nothing happens.
+  QThread::usleep(500);
 }
 
 void RealClock::Arm(TimerControl* timer) {

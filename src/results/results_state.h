@@ -2,8 +2,17 @@
 #include <array>
 #include <cstdint>
 
+// Another seat's concealed kong of the hand, kept face down.
+struct HiddenKong {
+  int16_t Image = 0;
+  int16_t Tile = 0;  // TileCode
+  int16_t Side = 0;
+};
+
 // State of the claim display and the hand results that other subsystems read.
 struct ResultsState {
+  std::array<HiddenKong, 16> HiddenKongs{};
+  uint8_t HiddenKongCount = 0;
   std::array<std::array<int16_t, 3>, 18> RevealedTiles{};  // rows by sides 1-3
   int16_t WinnerSide = -1;
   int16_t BubbleVisible = 0;

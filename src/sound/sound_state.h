@@ -8,6 +8,7 @@
 #include <memory>
 
 class SoundDevice;  // sound/sound_device.h
+class VosSetWindow;  // sound/vos_set.h
 
 // Entries of SoundFiles; 0 and 7 stay empty.
 enum SoundIndex : int {
@@ -23,6 +24,9 @@ enum SoundIndex : int {
 struct SoundDeviceDeleter {
   void operator()(SoundDevice* device) const;
 };
+struct VosSetDeleter {
+  void operator()(VosSetWindow* window) const;
+};
 
 struct SoundState {
   // The folder the music and voice folders hang from: the executable's directory unless set
@@ -36,4 +40,6 @@ struct SoundState {
   // The opened audio device with the effect channel and the four voice channels; none until
   // InitSound succeeds.
   std::unique_ptr<SoundDevice, SoundDeviceDeleter> Device;
+  // The sound settings window, once loaded.
+  std::unique_ptr<VosSetWindow, VosSetDeleter> VosSet;
 };

@@ -54,6 +54,7 @@ QImage DesignPicture(const char* name) {
 MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
   SetBorderless(true);
   SetCaption(QStringLiteral("qarvo"));
+  setWindowIcon(QIcon(QPixmap::fromImage(DesignPicture("icon.gif"))));
   resize(1024, 768);
 
   // Stores on the window, behind the table.

@@ -1,25 +1,16 @@
 #include "table/table_model.h"
 
 #include "app/client.h"
+#include "connection/general_helpers.h"
 
 namespace {
-
-// The bit number of a one-hot byte (0 and 1 give 0, otherwise the highest set bit).
-int BitNumber(uint8_t v) {
-  int n = 0;
-  while (v > 1) {
-    v >>= 1;
-    ++n;
-  }
-  return n;
-}
 
 int WallPlace(int v) { return ((v % kTileImages) + kTileImages) % kTileImages; }
 
 }  // namespace
 
 int RelativeSide(const TableModel& table, uint8_t seat_bit) {
-  return (BitNumber(table.SeatTable[0].SeatBit) - BitNumber(seat_bit)) & 3;
+  return (OneHotIndex(table.SeatTable[0].SeatBit) - OneHotIndex(seat_bit)) & 3;
 }
 
 int16_t FirstWallBack(int16_t wall_front) { return static_cast<int16_t>(WallPlace(wall_front + 134)); }

@@ -224,3 +224,23 @@ TEST_F(MainLoopTest, LeaveTableWaitsLongerAfterAReconnect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainLoopTest, ADropAfterTheLoginReconnectsFromTheWatchStep) {
+  ConnectAndLogIn();
+  client.loop.LoggedIn = -1;
+  client.dispatch.TableInputEnabled = -1;
+  client.connection.SessionBytes = {0xAB, 0xCD};
+  client.connection.TableId = 511;
+  server.Close();
+  ASSERT_TRUE(RunUntil([&] { return server.Connections() == 2 && server.Packets().size() == 1; }, 10000));
+  EXPECT_EQ(client.dispatch.TableInputEnabled, 0) << "input is off while the connection is down";
+  const QByteArray again = server.Packets()[0];
+  EXPECT_EQ(again[3], 28);
+  EXPECT_EQ(static_cast<uint8_t>(again[260]), 0xAB);
+  EXPECT_EQ(static_cast<uint8_t>(again[261]), 0xCD);
+  EXPECT_EQ(again.mid(268, 4), QByteArray("\xFF\x01\x00\x00", 4));
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/client.h"
 #include "connection/lobby_window.h"
+#include "scoped_runtime_dir.h"
 #include "wait_until.h"
 #include "fake_platform.h"
 #include "platform/lobby_server.h"
@@ -30,23 +31,10 @@ const QString kChineseTitleSha1 = QStringLiteral("70e5a59cd95ab4cd3f6c6e152cbce7
 // Every test gets its own runtime directory, so no real lobby is touched.
 class LobbyLinkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(runtime_.isValid());
-    hadXdg_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    oldXdg_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-  }
-  void TearDown() override {
-    if (hadXdg_)
-      qputenv("XDG_RUNTIME_DIR", oldXdg_);
-    else
-      qunsetenv("XDG_RUNTIME_DIR");
-  }
+  void SetUp() override { ASSERT_TRUE(runtime_.isValid()); }
   QString Dir() const { return runtime_.path() + QStringLiteral("/mahjong-lobby"); }
 
-  QTemporaryDir runtime_;
-  bool hadXdg_ = false;
-  QByteArray oldXdg_;
+  testing_support::ScopedRuntimeDir runtime_;
 };
 
 struct FrameLog {

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "scoped_runtime_dir.h"
 #include "wait_until.h"
 #include "platform/lobby_socket.h"
 
@@ -21,9 +22,6 @@ class LobbyStandinTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(runtime_.isValid());
-    hadXdg_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    oldXdg_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
     env_ = QProcessEnvironment::systemEnvironment();
     env_.insert("MJ_FAKE_CLIENT_ARGS", ArgsFile());
     QObject::connect(&standin_, &QProcess::readyReadStandardOutput,
@@ -36,10 +34,6 @@ class LobbyStandinTest : public ::testing::Test {
       standin_.kill();
       standin_.waitForFinished();
     }
-    if (hadXdg_)
-      qputenv("XDG_RUNTIME_DIR", oldXdg_);
-    else
-      qunsetenv("XDG_RUNTIME_DIR");
   }
 
   QString ArgsFile() const { return runtime_.path() + "/client-args"; }
@@ -53,9 +47,7 @@ class LobbyStandinTest : public ::testing::Test {
   bool OutHas(const QString& text) const { return out_.contains(text); }
   bool Ended() const { return standin_.state() == QProcess::NotRunning; }
 
-  QTemporaryDir runtime_;
-  bool hadXdg_ = false;
-  QByteArray oldXdg_;
+  testing_support::ScopedRuntimeDir runtime_;
   QProcessEnvironment env_;
   QProcess standin_;
   QString out_, err_;
