@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <netinet/in.h>
 #include <sys/socket.h>
+
+#include "scripted_server.h"
 #include <unistd.h>
 
 #include "wait_until.h"
@@ -38,20 +40,6 @@ QByteArray ProxyBytes::Bytes() const {
   for (const FieldByte& b : bytes_) raw.append(static_cast<char>(b.value));
   return raw;
 }
-
-namespace {
-
-// The command line carries ports as signed 16-bit numbers, so stay below 32768 (ephemeral ports on
-// Linux start above it).
-bool ListenBelow32768(QTcpServer& server) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    const auto port = static_cast<quint16>(20000 + QRandomGenerator::global()->bounded(12768));
-    if (server.listen(QHostAddress::LocalHost, port)) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 ScriptedProxy::ScriptedProxy() : server_(std::make_unique<QTcpServer>()) {
   QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });

@@ -14,15 +14,17 @@
 
 namespace testing_support {
 
-ScriptedServer::ScriptedServer() : server_(std::make_unique<QTcpServer>()) {
-  QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });
-  // The command line carries ports as signed 16-bit numbers, so stay below 32768 (ephemeral ports
-  // on Linux start above it).
+bool ListenBelow32768(QTcpServer& server) {
   for (int attempt = 0; attempt < 500; ++attempt) {
     const auto port = static_cast<quint16>(20000 + QRandomGenerator::global()->bounded(12768));
-    if (server_->listen(QHostAddress::LocalHost, port)) return;
+    if (server.listen(QHostAddress::LocalHost, port)) return true;
   }
-  qFatal("ScriptedServer: cannot listen on 127.0.0.1");
+  return false;
+}
+
+ScriptedServer::ScriptedServer() : server_(std::make_unique<QTcpServer>()) {
+  QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { Accept(); });
+  if (!ListenBelow32768(*server_)) qFatal("ScriptedServer: cannot listen on 127.0.0.1");
 }
 
 ScriptedServer::ScriptedServer(quint16 port) : server_(std::make_unique<QTcpServer>()) {

@@ -16,6 +16,10 @@ struct Client;
 
 namespace testing_support {
 
+// Listens on 127.0.0.1 at a free random port below 32768: the command line carries ports as signed
+// 16-bit numbers, and Linux hands out ephemeral ports above that.
+bool ListenBelow32768(QTcpServer& server);
+
 class ScriptedServer {
  public:
   ScriptedServer();
