@@ -37,6 +37,8 @@ void ClearSeatsAndPlayers(Client& c) {
 }
 
 void DeleteHandArchive(Client& c) {
+  // Without a program folder there is no archive of ours to delete (never a file at the root).
+  if (c.connection.ProgramFolder.isEmpty()) return;
   const QString path = c.connection.ProgramFolder + QStringLiteral("/info.vqx");
   if (QFile::exists(path)) QFile::remove(path);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "app/client.h"
 #include "connection/lobby_window.h"
 #include "connection/main_loop.h"
@@ -241,6 +244,24 @@ TEST_F(MainLoopTest, ADropAfterTheLoginReconnectsFromTheWatchStep) {
   EXPECT_EQ(static_cast<uint8_t>(again[260]), 0xAB);
   EXPECT_EQ(static_cast<uint8_t>(again[261]), 0xCD);
   EXPECT_EQ(again.mid(268, 4), QByteArray("\xFF\x01\x00\x00", 4));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableReset, DeletesTheResultsArchiveBesideTheProgramOnly) {
+  testing_support::FakePlatform fake;
+  Client client{fake.platform};
+  QTemporaryDir folder;
+  client.connection.ProgramFolder = folder.path();
+  QFile archive(folder.path() + "/info.vqx");
+  ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+  archive.close();
+  ResetTable(client);
+  EXPECT_FALSE(QFile::exists(folder.path() + "/info.vqx"));
+  ResetTable(client);  // no archive: nothing happens
+  EXPECT_FALSE(fake.exit.ended);
 }
 
 }  // namespace
