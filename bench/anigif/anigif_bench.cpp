@@ -1,12 +1,10 @@
 // Decoding every frame of each test image: our load (scan, one-image GIFs, LZW, strip) against
 // giflib's DGifSlurp in the same run. Prints per file and in total our time / giflib's time.
 #include <benchmark/benchmark.h>
-#include <gif_lib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,21 +13,9 @@
 #include <vector>
 
 #include "anigif/gif_reader.h"
+#include "giflib_peer.h"
 
 namespace {
-
-struct MemoryInput {
-  const std::vector<uint8_t>* bytes;
-  size_t pos = 0;
-};
-
-int ReadMemory(GifFileType* gif, GifByteType* buf, int n) {
-  auto* in = static_cast<MemoryInput*>(gif->UserData);
-  const size_t take = std::min<size_t>(n, in->bytes->size() - in->pos);
-  std::memcpy(buf, in->bytes->data() + in->pos, take);
-  in->pos += take;
-  return static_cast<int>(take);
-}
 
 void OursDecode(benchmark::State& state, const std::vector<uint8_t>* bytes) {
   anigif::DecodeAllHost host;
@@ -44,13 +30,9 @@ void OursDecode(benchmark::State& state, const std::vector<uint8_t>* bytes) {
 void GiflibDecode(benchmark::State& state, const std::vector<uint8_t>* bytes) {
   for (auto _ : state) {
     std::vector<uint8_t> copy = *bytes;  // ours copies the file into the model too
-    MemoryInput input{&copy};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&input, ReadMemory, &error);
-    if (gif) {
-      benchmark::DoNotOptimize(DGifSlurp(gif));
-      DGifCloseFile(gif, &error);
-    }
+    // DGifOpen and DGifSlurp; the handle calls DGifCloseFile at the end of the iteration.
+    const giflib_peer::Slurped theirs = giflib_peer::SlurpFromMemory(copy);
+    benchmark::DoNotOptimize(theirs.slurped);
   }
 }
 

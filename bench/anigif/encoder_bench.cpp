@@ -2,29 +2,25 @@
 // Both write the same file: a 256-entry global colour table, code size 8, the transparency extension
 // where the frame has one. Prints our time / giflib's and our size / giflib's.
 #include <benchmark/benchmark.h>
-#include <gif_lib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "anigif/gif_encoder.h"
+#include "giflib_peer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-struct Frame {
-  int width = 0, height = 0;
-  Bytes indices;
-  std::vector<std::uint32_t> palette;
-  bool transparent = false;
-  std::uint8_t transparent_index = 0;
-};
+using Frame = giflib_peer::Frame;
 
 struct Corpus {
   std::vector<Frame> frames;
@@ -32,30 +28,15 @@ struct Corpus {
 };
 
 void LoadFile(const fs::path& path, Corpus* corpus) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (!gif) return;
-  if (DGifSlurp(gif) == GIF_OK) {
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      const SavedImage& image = gif->SavedImages[i];
-      Frame f;
-      f.width = image.ImageDesc.Width;
-      f.height = image.ImageDesc.Height;
-      if (f.width <= 0 || f.height <= 0) continue;
-      f.indices.assign(image.RasterBits, image.RasterBits + static_cast<std::size_t>(f.width) * f.height);
-      const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-      for (int c = 0; map && c < map->ColorCount; ++c)
-        f.palette.push_back(map->Colors[c].Red << 16 | map->Colors[c].Green << 8 | map->Colors[c].Blue);
-      GraphicsControlBlock gcb;
-      if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK && gcb.TransparentColor != NO_TRANSPARENT_COLOR) {
-        f.transparent = true;
-        f.transparent_index = static_cast<std::uint8_t>(gcb.TransparentColor);
-      }
-      corpus->pixels += f.indices.size();
-      corpus->frames.push_back(std::move(f));
-    }
+  std::ifstream in(path, std::ios::binary);
+  const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const giflib_peer::Slurped theirs = giflib_peer::SlurpFromMemory(bytes);
+  if (!theirs.slurped) return;
+  for (Frame& f : giflib_peer::Frames(theirs.gif.get())) {
+    if (f.width <= 0 || f.height <= 0) continue;
+    corpus->pixels += f.indices.size();
+    corpus->frames.push_back(std::move(f));
   }
-  DGifCloseFile(gif, &error);
 }
 
 const Corpus& TheCorpus() {
@@ -85,41 +66,14 @@ std::size_t EncodeOurs(const Frame& f) {
   return out.size();
 }
 
-int WriteToMemory(GifFileType* gif, const GifByteType* buf, int len) {
-  auto* out = static_cast<Bytes*>(gif->UserData);
-  out->insert(out->end(), buf, buf + len);
-  return len;
-}
-
 // giflib writing the same file; `native_bits` lets it size the colour table (and so the code size)
 // to the palette instead, for the size comparison only.
 std::size_t EncodeGiflib(const Frame& f, bool native_bits = false) {
-  Bytes out;
-  out.reserve(static_cast<std::size_t>(f.width) * f.height + 800);
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, WriteToMemory, &error);
   int bits = 8;
   if (native_bits)
     for (bits = 1; bits < 8 && (1u << bits) < f.palette.size(); ++bits) {
     }
-  GifColorType colours[256] = {};
-  for (std::size_t c = 0; c < f.palette.size() && c < 256; ++c)
-    colours[c] = {static_cast<GifByteType>(f.palette[c] >> 16), static_cast<GifByteType>(f.palette[c] >> 8),
-                  static_cast<GifByteType>(f.palette[c])};
-  ColorMapObject* map = GifMakeMapObject(1 << bits, colours);
-  EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, f.width, f.height, bits, 0, map);
-  if (f.transparent) {
-    GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, f.transparent_index};
-    GifByteType ext[4];
-    EGifGCBToExtension(&gcb, ext);
-    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
-  }
-  EGifPutImageDesc(gif, 0, 0, f.width, f.height, false, nullptr);
-  for (int y = 0; y < f.height; ++y)
-    EGifPutLine(gif, const_cast<GifPixelType*>(f.indices.data() + static_cast<std::size_t>(y) * f.width), f.width);
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
+  const Bytes out = giflib_peer::EncodeFrame(f, bits);
   benchmark::DoNotOptimize(out.data());
   return out.size();
 }

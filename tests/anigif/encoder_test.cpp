@@ -1,4 +1,3 @@
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "anigif/gif_encoder.h"
 #include "anigif/gif_model.h"
 #include "anigif/gif_reader.h"
+#include "giflib_peer.h"
 
 namespace {
 
@@ -36,13 +36,7 @@ void WriteFile(const fs::path& path, const Bytes& bytes) {
 }
 
 // A frame held as top-down rows, the way giflib hands frames out.
-struct OwnedFrame {
-  int width = 0, height = 0;
-  Bytes indices;
-  std::vector<std::uint32_t> palette;
-  bool transparent = false;
-  std::uint8_t transparent_index = 0;
-
+struct OwnedFrame : giflib_peer::Frame {
   anigif::EncoderFrame View() const {
     anigif::EncoderFrame f;
     f.width = width;
@@ -57,78 +51,16 @@ struct OwnedFrame {
   }
 };
 
-struct MemoryReader {
-  const Bytes* bytes;
-  std::size_t pos = 0;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* buf, int len) {
-  auto* r = static_cast<MemoryReader*>(gif->UserData);
-  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(len), r->bytes->size() - r->pos);
-  std::copy_n(r->bytes->data() + r->pos, n, buf);
-  r->pos += n;
-  return static_cast<int>(n);
-}
-
-int WriteToMemory(GifFileType* gif, const GifByteType* buf, int len) {
-  static_cast<Bytes*>(gif->UserData)->insert(static_cast<Bytes*>(gif->UserData)->end(), buf, buf + len);
-  return len;
-}
-
 // Every frame giflib finds in the file; false when giflib refuses the file.
 bool SlurpWithGiflib(const Bytes& file, std::vector<OwnedFrame>* frames) {
-  MemoryReader reader{&file};
-  int error = 0;
-  GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
-  if (!gif) return false;
-  const bool ok = DGifSlurp(gif) == GIF_OK;
-  if (ok) {
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      const SavedImage& image = gif->SavedImages[i];
-      OwnedFrame f;
-      f.width = image.ImageDesc.Width;
-      f.height = image.ImageDesc.Height;
-      f.indices.assign(image.RasterBits, image.RasterBits + static_cast<std::size_t>(f.width) * f.height);
-      const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-      for (int c = 0; map && c < map->ColorCount; ++c)
-        f.palette.push_back(map->Colors[c].Red << 16 | map->Colors[c].Green << 8 | map->Colors[c].Blue);
-      GraphicsControlBlock gcb;
-      if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK && gcb.TransparentColor != NO_TRANSPARENT_COLOR) {
-        f.transparent = true;
-        f.transparent_index = static_cast<std::uint8_t>(gcb.TransparentColor);
-      }
-      frames->push_back(std::move(f));
-    }
-  }
-  DGifCloseFile(gif, &error);
-  return ok;
+  const giflib_peer::Slurped theirs = giflib_peer::SlurpFromMemory(file);
+  if (!theirs.slurped) return false;
+  for (giflib_peer::Frame& f : giflib_peer::Frames(theirs.gif.get())) frames->push_back({std::move(f)});
+  return true;
 }
 
 // The same frame written by giflib, as the reference picture for gifdiff.
-Bytes EncodeWithGiflib(const OwnedFrame& f) {
-  Bytes out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, WriteToMemory, &error);
-  GifColorType colours[256] = {};
-  for (std::size_t c = 0; c < f.palette.size() && c < 256; ++c)
-    colours[c] = {static_cast<GifByteType>(f.palette[c] >> 16), static_cast<GifByteType>(f.palette[c] >> 8),
-                  static_cast<GifByteType>(f.palette[c])};
-  ColorMapObject* map = GifMakeMapObject(256, colours);
-  EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, f.width, f.height, 8, 0, map);
-  if (f.transparent) {
-    GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, f.transparent_index};
-    GifByteType ext[4];
-    EGifGCBToExtension(&gcb, ext);
-    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
-  }
-  EGifPutImageDesc(gif, 0, 0, f.width, f.height, false, nullptr);
-  for (int y = 0; y < f.height; ++y)
-    EGifPutLine(gif, const_cast<GifPixelType*>(f.indices.data() + static_cast<std::size_t>(y) * f.width), f.width);
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
-  return out;
-}
+Bytes EncodeWithGiflib(const OwnedFrame& f) { return giflib_peer::EncodeFrame(f, 8); }
 
 // The data sub-blocks after the minimum code size byte: their counts, or empty when the chain does
 // not end with the terminator and the trailer.

@@ -13,39 +13,11 @@
 #include "anigif/frame_painter.h"
 #include "anigif/gif_reader.h"
 #include "gif_files.h"
+#include "giflib_peer.h"
 
 namespace {
 
 using namespace anigif;
-
-struct MemoryInput {
-  const std::vector<uint8_t>* bytes;
-  size_t pos = 0;
-};
-
-int ReadMemory(GifFileType* gif, GifByteType* buf, int n) {
-  auto* in = static_cast<MemoryInput*>(gif->UserData);
-  const size_t take = std::min<size_t>(n, in->bytes->size() - in->pos);
-  std::memcpy(buf, in->bytes->data() + in->pos, take);
-  in->pos += take;
-  return static_cast<int>(take);
-}
-
-// giflib's view of a file; Slurped false when it reports an error.
-struct GiflibView {
-  bool Slurped = false;
-  GifFileType* Gif = nullptr;
-  MemoryInput Input;
-  explicit GiflibView(const std::vector<uint8_t>& bytes) : Input{&bytes} {
-    int error = 0;
-    Gif = DGifOpen(&Input, ReadMemory, &error);
-    if (Gif) Slurped = DGifSlurp(Gif) == GIF_OK;
-  }
-  ~GiflibView() {
-    int error = 0;
-    if (Gif) DGifCloseFile(Gif, &error);
-  }
-};
 
 struct Loaded {
   GifModel model;
@@ -130,18 +102,18 @@ TEST(GifOracle, FramesPalettesAndIndicesAgreeWithGiflib) {
     SCOPED_TRACE(name);
     const auto bytes = gif_test::ReadFile(path);
     Loaded ours(bytes);
-    GiflibView theirs(bytes);
+    const giflib_peer::Slurped theirs = giflib_peer::SlurpFromMemory(bytes);
     if (const auto d = kGiflibDiffers.find(name); d != kGiflibDiffers.end()) {
-      EXPECT_FALSE(theirs.Slurped && theirs.Gif->ImageCount == d->second.ourFrames) << "giflib now agrees: compare it";
+      EXPECT_FALSE(theirs.slurped && theirs.gif->ImageCount == d->second.ourFrames) << "giflib now agrees: compare it";
       EXPECT_EQ(ours.frames, d->second.ourFrames) << d->second.why;
       continue;
     }
-    if (!theirs.Slurped || theirs.Gif->ImageCount == 0) {
+    if (!theirs.slurped || theirs.gif->ImageCount == 0) {
       EXPECT_EQ(ours.frames, 0) << "giflib finds no image";
       continue;
     }
-    ExpectFramesMatchGiflib(ours, theirs.Gif, !LastControlCounts(name));
-    EXPECT_EQ(ours.model.loops, GiflibLoopCount(theirs.Gif));
+    ExpectFramesMatchGiflib(ours, theirs.gif.get(), !LastControlCounts(name));
+    EXPECT_EQ(ours.model.loops, GiflibLoopCount(theirs.gif.get()));
   }
 }
 
