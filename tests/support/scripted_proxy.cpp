@@ -62,12 +62,7 @@ bool ScriptedProxy::Connected() const { return peer_ && peer_->state() == QAbstr
 
 void ScriptedProxy::Accept() {
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
-    if (peer_) {
-      peer_->disconnect();
-      peer_->abort();
-      peer_->deleteLater();
-    }
-    peer_ = socket;
+    ReplacePeer(peer_, socket);
     ++connections_;
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
       if (socket == peer_) written_.append(socket->readAll());

@@ -14,6 +14,15 @@
 
 namespace testing_support {
 
+void ReplacePeer(QTcpSocket*& peer, QTcpSocket* next) {
+  if (peer) {
+    peer->disconnect();
+    peer->abort();
+    peer->deleteLater();
+  }
+  peer = next;
+}
+
 bool ListenBelow32768(QTcpServer& server) {
   for (int attempt = 0; attempt < 500; ++attempt) {
     const auto port = static_cast<quint16>(20000 + QRandomGenerator::global()->bounded(12768));
@@ -53,12 +62,7 @@ bool ScriptedServer::WaitForClient(int timeoutMs) {
 
 void ScriptedServer::Accept() {
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
-    if (peer_) {
-      peer_->disconnect();
-      peer_->abort();
-      peer_->deleteLater();
-    }
-    peer_ = socket;
+    ReplacePeer(peer_, socket);
     ++connections_;
     partial_.clear();
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {

@@ -20,6 +20,10 @@ namespace testing_support {
 // 16-bit numbers, and Linux hands out ephemeral ports above that.
 bool ListenBelow32768(QTcpServer& server);
 
+// The newest connection replaces the one before: the old peer is cut off (its signals dropped) and
+// deleted once its events are done.
+void ReplacePeer(QTcpSocket*& peer, QTcpSocket* next);
+
 class ScriptedServer {
  public:
   ScriptedServer();
