@@ -1,6 +1,7 @@
 #pragma once
 // Run state of the connection subsystem: command-line settings, the lobby link, the rings.
 
+#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -10,8 +11,12 @@
 #include "platform/winsock_control.h"
 
 struct ConnectionState : CommandLineFields {
-  // The folder of the executable: "beside the program".
+  // The folder of the executable: "beside the program". main() sets it; a test may point it at a
+  // folder of its own. Files beside the program are found through ProgramFolderPath().
   QString ProgramFolder;
+  QString ProgramFolderPath() const {
+    return ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder;
+  }
 
   // The game server connection.
   platform::WinsockControl Winsock1;

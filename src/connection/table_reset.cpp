@@ -38,8 +38,9 @@ void ClearSeatsAndPlayers(Client& c) {
 
 void DeleteHandArchive(Client& c) {
   // Without a program folder there is no archive of ours to delete (never a file at the root).
-  if (c.connection.ProgramFolder.isEmpty()) return;
-  const QString path = c.connection.ProgramFolder + QStringLiteral("/info.vqx");
+  const QString folder = c.connection.ProgramFolderPath();
+  if (folder.isEmpty()) return;
+  const QString path = folder + QStringLiteral("/info.vqx");
   if (QFile::exists(path)) QFile::remove(path);
 }
 

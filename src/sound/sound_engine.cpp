@@ -17,11 +17,6 @@ const char* const kSoundFileNames[9] = {
     "zhise.wav", "tishi.wav",   nullptr,     "lianwex.wav",
 };
 
-QString ProgramFolder(SoundState& sound) {
-  if (sound.ProgramFolder.isEmpty()) sound.ProgramFolder = QCoreApplication::applicationDirPath();
-  return sound.ProgramFolder;
-}
-
 // An existing buffer on a lost device is the one failure the engine can meet after start-up.
 bool EffectBufferFails(SoundState& sound) {
   SoundDevice* device = sound.Device.get();
@@ -37,14 +32,14 @@ void SoundDeviceDeleter::operator()(SoundDevice* device) const { delete device; 
 
 void LoadSoundTable(Client& client) {
   SoundState& sound = client.sound;
-  const QString music = ProgramFolder(sound) + "/../common/music/";
+  const QString music = client.connection.ProgramFolderPath() + "/../common/music/";
   for (size_t i = 0; i < sound.SoundFiles.size(); ++i)
     sound.SoundFiles[i] = kSoundFileNames[i] ? music + kSoundFileNames[i] : QString();
   ResetVoiceFolder(client);
 }
 
 void ResetVoiceFolder(Client& client) {
-  client.sound.VoiceFolder = ProgramFolder(client.sound) + "/../common/dorv/";
+  client.sound.VoiceFolder = client.connection.ProgramFolderPath() + "/../common/dorv/";
 }
 
 void InitSound(Client& client) {

@@ -7,8 +7,7 @@
 
 struct Client;
 
-// Fills SoundFiles and VoiceFolder from SoundState::ProgramFolder (the executable's directory when
-// it is not set).
+// Fills SoundFiles and VoiceFolder from the folders beside the program (ProgramFolderPath()).
 void LoadSoundTable(Client& client);
 // VoiceFolder from the program folder again, as the sound settings window's dialect reset does.
 void ResetVoiceFolder(Client& client);

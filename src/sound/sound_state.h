@@ -29,9 +29,6 @@ struct VosSetDeleter {
 };
 
 struct SoundState {
-  // The folder the music and voice folders hang from: the executable's directory unless set
-  // before LoadSoundTable (tests use their own).
-  QString ProgramFolder;
   std::array<QString, 9> SoundFiles{};
   QString VoiceFolder;  // ends in "/"
   int16_t BackgroundMusicOn = -1;

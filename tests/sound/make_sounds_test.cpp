@@ -33,7 +33,7 @@ TEST(MakeSoundsScript, MakesEveryEffectAndEveryPickedVoice) {
 
   testing_support::FakePlatform fake;
   Client client{fake.platform};
-  client.sound.ProgramFolder = bin;
+  client.connection.ProgramFolder = bin;
   LoadSoundTable(client);
   QStringList files;
   for (int i : {SoundMusic, SoundDiscard, SoundDeal, SoundWallBuild, SoundDice, SoundAlert, SoundWildRun})

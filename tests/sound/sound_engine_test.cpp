@@ -75,7 +75,7 @@ struct SoundEngineTest : ::testing::Test {
   SoundEngineTest() {
     EXPECT_TRUE(dir.isValid());
     for (const char* sub : {"bin", "common/music", "common/dorv"}) QDir(dir.path()).mkpath(sub);
-    client.sound.ProgramFolder = dir.path() + "/bin";
+    client.connection.ProgramFolder = dir.path() + "/bin";
     LoadSoundTable(client);
     output = dir.path() + "/out.pcm";
     UseDriver("disk");

@@ -9,7 +9,7 @@ namespace {
 
 struct VoiceNamesTest : ::testing::Test {
   VoiceNamesTest() {
-    client.sound.ProgramFolder = "/opt/mj/bin";
+    client.connection.ProgramFolder = "/opt/mj/bin";
     LoadSoundTable(client);
   }
   testing_support::FakePlatform fake;

@@ -54,7 +54,7 @@ struct VosSetTest : ::testing::Test {
     BuildPictureTables(client);
     QDir(dir.path()).mkpath("bin");
     QDir(dir.path()).mkpath("common/music");
-    client.sound.ProgramFolder = dir.path() + "/bin";
+    client.connection.ProgramFolder = dir.path() + "/bin";
     LoadSoundTable(client);
     WriteWave(client.sound.SoundFiles[SoundMusic]);
     InitSound(client);
