@@ -1,7 +1,6 @@
 // The table client: started by the lobby with its command line.
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <cstring>
 
 #include "app/client.h"
@@ -23,19 +22,6 @@ QString TakeCommandLine(int argc, char** argv) {
   }
   return args.join(QLatin1Char(' '));
 }
-
-// Closing the table window is its unload.
-class UnloadOnClose final : public QObject {
- public:
-  explicit UnloadOnClose(Client& c) : client_(c) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Close) Form_Unload(client_);
-    return false;
-  }
-
- private:
-  Client& client_;
-};
 
 }  // namespace
 
@@ -60,8 +46,6 @@ int main(int argc, char** argv) {
   client.connection.ProgramFolder = QCoreApplication::applicationDirPath();
   MainForm form(clock);
   client.display.form = &form;
-  UnloadOnClose unload(client);
-  form.installEventFilter(&unload);
 
   Form_Load(client, commandLine);
   return app.exec();

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <functional>
 
 #include "app/client.h"
 #include "connection/lobby_window.h"
@@ -109,17 +110,21 @@ void ShowRoomText(Client& c) {
   f->Location->SetCaption(c.connection.RoomText);
 }
 
-// Window-state changes of the table window run Form_Resize.
-class ResizeWatcher final : public QObject {
+// Runs a handler of the table window for one kind of its events (state changes, closing).
+class FormEventHook final : public QObject {
  public:
-  explicit ResizeWatcher(Client& c) : QObject(c.display.form), client_(c) {}
+  FormEventHook(QObject* form, QEvent::Type type, std::function<void()> handler)
+      : QObject(form), type_(type), handler_(std::move(handler)) {
+    form->installEventFilter(this);
+  }
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::WindowStateChange) Form_Resize(client_);
+    if (e->type() == type_) handler_();
     return false;
   }
 
  private:
-  Client& client_;
+  QEvent::Type type_;
+  std::function<void()> handler_;
 };
 
 }  // namespace
@@ -176,7 +181,8 @@ void Form_Load(Client& c, const QString& commandLine) {
   if (MainForm* f = c.display.form) {
     f->setWindowState(Qt::WindowMinimized);
     f->show();
-    f->installEventFilter(new ResizeWatcher(c));
+    new FormEventHook(f, QEvent::WindowStateChange, [&c] { Form_Resize(c); });
+    new FormEventHook(f, QEvent::Close, [&c] { Form_Unload(c); });
   }
   if (c.connection.CustomLobbyMode) {
     if (c.display.form) c.display.form->SetCaption(c.connection.WindowCaption);
