@@ -110,16 +110,20 @@ int ucAniGIF::ActualWidth() const { return static_cast<int>(std::floor(model_.Lo
 
 int ucAniGIF::ActualHeight() const { return static_cast<int>(std::floor(model_.LogicalHeight * container_units_)); }
 
-void ucAniGIF::SetStretch(int mode) {
-  if (mode < StretchNone || mode > StretchAutoSize || mode == stretch_) return;
+void ucAniGIF::ChangeWhilePaused(const std::function<void()>& change) {
   const int saved = action_;
-  stretch_ = mode;
   SetAction(ActionPause);
-  FitToPicture();
+  change();
   if (saved == ActionPlay)
     SetAction(ActionPlay);
   else
     Refresh();
+}
+
+void ucAniGIF::SetStretch(int mode) {
+  if (mode < StretchNone || mode > StretchAutoSize || mode == stretch_) return;
+  stretch_ = mode;
+  ChangeWhilePaused([this] { FitToPicture(); });
   emit PropertyChanged(QStringLiteral("Stretch"));
 }
 
@@ -150,14 +154,10 @@ void ucAniGIF::SetMirrored(int state) {
     return;
   }
   if (state == model_.Mirrored) return;
-  const int saved = action_;
-  SetAction(ActionPause);
-  MirrorFrames(model_, state, false, true);
-  model_.Mirrored = state;
-  if (saved == ActionPlay)
-    SetAction(ActionPlay);
-  else
-    Refresh();
+  ChangeWhilePaused([this, state] {
+    MirrorFrames(model_, state, false, true);
+    model_.Mirrored = state;
+  });
   emit PropertyChanged(QStringLiteral("Mirrored"));
 }
 

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <cstddef>
 #include <optional>
 
@@ -111,6 +112,8 @@ class ucAniGIF final : public QWidget, private GifHost {
 
   bool LoadSource();
   void FitToPicture();
+  // Pauses a playing animation around a change of the frames' look, then plays on or repaints.
+  void ChangeWhilePaused(const std::function<void()>& change);
   void AnimationTimerProc();
   void DelayedDecodeTimerProc();
   void FinishPendingDecode();
