@@ -9,8 +9,8 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include "anigif/gif_model.h"

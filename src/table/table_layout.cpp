@@ -13,14 +13,17 @@ namespace {
 
 const QString kGif = QStringLiteral("GIF");
 
+// The table window to lay out; null, with a warning, while the client has none.
+MainForm* TableWindow(Client& client, const char* routine) {
+  if (!client.display.form) qWarning("%s: no table window", routine);
+  return client.display.form;
+}
+
 }  // namespace
 
 void LayoutTableControls(Client& client) {
-  MainForm* form = client.display.form;
-  if (!form) {
-    qWarning("LayoutTableControls: no table window");
-    return;
-  }
+  MainForm* form = TableWindow(client, "LayoutTableControls");
+  if (!form) return;
   MainForm& f = *form;
   TableDisplay& d = client.display;
   const double sx = d.ScaleX, sy = d.ScaleY;
@@ -117,11 +120,8 @@ void LayoutTableControls(Client& client) {
 }
 
 void LayoutPlayArea(Client& client) {
-  MainForm* form = client.display.form;
-  if (!form) {
-    qWarning("LayoutPlayArea: no table window");
-    return;
-  }
+  MainForm* form = TableWindow(client, "LayoutPlayArea");
+  if (!form) return;
   MainForm& f = *form;
   TableDisplay& d = client.display;
   const double sx = d.ScaleX, sy = d.ScaleY;
