@@ -6,12 +6,14 @@ if(MJ_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover)
 endif()
 
-# Adds the subdirectory when it has a CMakeLists.txt, so subsystems can arrive one at a time.
+# Adds each listed subdirectory; a listed folder without a CMakeLists.txt (a typo, a folder lost in a
+# move) stops the configure instead of dropping a subsystem silently.
 function(mj_add_subdirectories)
   foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir}: listed folder has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <cstring>
 
-#include "app/client.h"
-#include "connection/table_window.h"
 #include "forms/fonts.h"
 #include "platform/lobby_socket.h"
 #include "platform/real_clock.h"
+#include "session/table_window.h"
+#include "state/client.h"
 #include "table/main_form.h"
 
 namespace {

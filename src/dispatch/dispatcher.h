@@ -1,5 +1,5 @@
 #pragma once
-#include "connection/packet_codec.h"
+#include "net/packet_codec.h"
 
 struct Client;
 

@@ -40,6 +40,7 @@ class WinsockControl {
   void Connect();
   void Connect(const QString& host, int port);
   int State() const;
+  bool Connected() const { return State() == sckConnected; }
   // Hands the bytes to the connection; false (nothing sent) when it is not connected.
   bool SendData(const QByteArray& data);
   bool SendData(const uint8_t* data, qsizetype size);

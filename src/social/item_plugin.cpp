@@ -1,6 +1,8 @@
 #include "social/item_plugin.h"
 
-#include "app/client.h"
+#include "state/client.h"
+
+void ItemPluginDeleter::operator()(ItemPluginObject* plugin) const { delete plugin; }
 
 void RelayToItemPlugin(Client& client, Packet& packet) {
   SocialState& s = client.social;

@@ -3,7 +3,7 @@
 // program; every call is made only while ItemPluginState is above 0. Further methods come with
 // the plug-in host.
 
-#include "connection/packet_codec.h"
+#include "core/packet.h"
 
 struct Client;
 

@@ -4,8 +4,8 @@
 #include <QtDebug>
 #include <utility>
 
-#include "app/client.h"
 #include "sound/sound_device.h"
+#include "state/client.h"
 
 namespace {
 
@@ -92,4 +92,11 @@ void PlayVoice(Client& client, const QString& file, int side) {
   if (!frames) return;
   // The gain goes on with the start, so no frame of the voice plays louder than -8 dB.
   device->Start(channel, std::move(*frames), false, GainOfHundredthsDb(kVoiceAttenuation));
+}
+
+void PlayEffect(Client& client, int sound) {
+  if (client.sound.FunctionSoundsOn == 0) return;
+  if (sound < 0 || sound >= static_cast<int>(client.sound.SoundFiles.size())) return;
+  PlaySoundFile(client, client.sound.SoundFiles[static_cast<size_t>(sound)], 0);
+  SetSoundVolume(client, 3000);
 }

@@ -18,5 +18,8 @@ void PlaySoundFile(Client& client, const QString& file, int16_t looping);
 void StopSound(Client& client);
 // volume 0..3000: an attenuation of 3000 - volume hundredths of a decibel on the effect channel.
 void SetSoundVolume(Client& client, int32_t volume);
+// Plays one of the effects of SoundFiles (SoundDiscard .. SoundWildRun) at full volume while the
+// function sounds are on; nothing otherwise.
+void PlayEffect(Client& client, int sound);
 // Plays a quick-phrase voice once on the channel of side 0..3, at -8 dB.
 void PlayVoice(Client& client, const QString& file, int side);

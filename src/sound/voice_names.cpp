@@ -2,17 +2,9 @@
 
 #include <QtDebug>
 
-#include "app/client.h"
-
-namespace {
-
-bool DigitsOnly(const QString& text) {
-  for (QChar c : text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
-
-}  // namespace
+#include "core/general_helpers.h"
+#include "core/tiles.h"
+#include "state/client.h"
 
 QString VoiceFileName(const Client& client, const QString& voiceSet, const QString& voiceNumber, uint8_t sex,
                       uint8_t voiceVariant, const QString& ending) {
@@ -26,21 +18,19 @@ QString VoiceFileName(const Client& client, const QString& voiceSet, const QStri
 }
 
 QString DiscardVoiceEnding(TileCode tile) {
-  const int suit = (tile >> 4) & 0x0F;
-  const int rank = tile & 0x0F;
+  if (!IsTileCode(tile)) {
+    qWarning("sound: tile code %d has no discard voice", tile);
+    return QString();
+  }
   int digit = 0;
-  switch (suit) {
+  switch ((tile >> 4) & 0x0F) {
     case SuitHonour: digit = 1; break;
     case SuitBamboo: digit = 2; break;
     case SuitCharacter: digit = 8; break;
     case SuitDot: digit = 4; break;
     default: break;
   }
-  if (tile < 0 || tile > 0xFF || digit == 0 || rank < 1 || rank > 9) {
-    qWarning("sound: tile code %d has no discard voice", tile);
-    return QString();
-  }
-  return QString::number(digit) + QString::number(rank) + ".wav";
+  return QString::number(digit) + QString::number(tile & 0x0F) + ".wav";
 }
 
 QString PhraseVoiceEnding(int list, int number) {

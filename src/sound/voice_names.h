@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "table/table_model.h"
+#include "core/tiles.h"
 
 struct Client;
 

@@ -2,10 +2,10 @@
 
 #include <QtGlobal>
 
-#include "app/client.h"
-#include "connection/general_helpers.h"
-#include "connection/lobby_window.h"
+#include "core/general_helpers.h"
+#include "net/lobby_calls.h"
 #include "platform/clock.h"
+#include "state/client.h"
 #include "table/discard_display.h"
 #include "table/hand_sorting.h"
 #include "table/main_form.h"
@@ -16,10 +16,6 @@ using forms::BringToFront;
 using forms::SendToBack;
 
 namespace {
-
-constexpr int16_t kStandingBack[4] = {7, 43, 79, 115};
-
-bool IsSeatBit(uint8_t bit) { return bit == 1 || bit == 2 || bit == 4 || bit == 8; }
 
 // Side 3's river grows toward the middle, each tile over the next, so its stacking is rebuilt
 // after every tile: within a column of eight the earlier tile lies above the later one, and the
@@ -139,7 +135,7 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
   PlaceInRiver(client, seatBit, count);
 
   t.SkipRiverPlacement = 0;
-  const int side = (OneHotIndex(t.SeatTable[0].SeatBit) + 4 - OneHotIndex(seatBit)) & 3;
+  const int side = RelativeSide(t, seatBit);
   SetTileSizes(client, TileUse::Hand);
   SeatRecord& s = t.SeatTable[side];
   const bool draw = count == 1;
@@ -200,7 +196,7 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
         case 3: img.SetTop(img.Top() - 10 * sy); break;
       }
     }
-    ShowTilePicture(client, static_cast<int16_t>(image), kStandingBack[side]);
+    ShowTilePicture(client, static_cast<int16_t>(image), StandingBackPicture(side));
     if (side == 1) img.ZOrder(BringToFront);
     if (side == 3) img.ZOrder(SendToBack);
     slot.Kind = SlotConcealed;
@@ -212,7 +208,7 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
   if (side == 0 && draw && t.WildTile < 0 &&
       (s.ConcealedCount == 14 || (s.ConcealedCount == 13 && s.IsDealer == 0))) {
     for (int i = s.FirstConcealed; i < s.FirstConcealed + s.ConcealedCount; ++i)
-      ShowTilePicture(client, s.Slots[i].Image, kStandingBack[0]);
+      ShowTilePicture(client, s.Slots[i].Image, StandingBackPicture(0));
     platform::SleepSeconds(client.clock(), 1.0f);
     SortHandRow(client, 0, s.ConcealedCount);
   }

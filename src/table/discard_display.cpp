@@ -2,10 +2,10 @@
 
 #include <QtGlobal>
 
-#include "app/client.h"
-#include "connection/general_helpers.h"
+#include "core/general_helpers.h"
 #include "sound/sound_engine.h"
 #include "sound/voice_names.h"
+#include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/tile_drawing.h"
@@ -14,15 +14,6 @@ namespace {
 
 const QString kDefaultVoiceSet = QStringLiteral("27");
 const QString kDefaultVoiceNumber = QStringLiteral("10");
-
-bool DigitsOnly(const QString& text) {
-  if (text.isEmpty()) return false;
-  for (QChar c : text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
-
-bool IsSeatBit(uint8_t bit) { return bit == 1 || bit == 2 || bit == 4 || bit == 8; }
 
 // The indicator has a wall tile's size on its wall side and is raised by the lower tile's drop.
 struct IndicatorSize {
@@ -54,7 +45,7 @@ void ShowOtherDiscard(Client& client, uint8_t seatBit, TileCode tile, int16_t /*
     return;
   }
   t.LastDiscardTile = tile;
-  const int side = (OneHotIndex(t.SeatTable[0].SeatBit) + 4 - OneHotIndex(seatBit)) % 4;
+  const int side = RelativeSide(t, seatBit);
 
   if (client.sound.FunctionSoundsOn != 0) {
     const QString voice = DiscardVoice(client, side, tile);

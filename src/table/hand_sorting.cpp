@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "app/client.h"
+#include "state/client.h"
 #include "table/resource_pictures.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "anigif/ani_gif_control.h"
 #include "forms/control_array.h"
 #include "forms/controls.h"
 #include "forms/window.h"
-#include "anigif/ani_gif_control.h"
 #include "platform/clock.h"
 
 class MainForm : public forms::Window {

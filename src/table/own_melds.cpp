@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "app/client.h"
+#include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/tile_drawing.h"
@@ -11,7 +11,6 @@ namespace {
 
 enum class MeldKind { Chi, Peng, ExposedKong, ConcealedKong };
 
-constexpr int16_t kLyingBack = 8;
 
 SeatRecord& Local(Client& client) { return client.table.SeatTable[0]; }
 
@@ -68,7 +67,7 @@ void LayOutMeld(Client& client, MeldKind kind, const MeldTiles& tiles, int16_t f
       img->Move(left, s.HandY, w, h);
     int16_t picture = FacePicture(tiles[k]);
     if (kind == MeldKind::ExposedKong) picture = FacePicture(tiles[2]);
-    if (kind == MeldKind::ConcealedKong) picture = kLyingBack;
+    if (kind == MeldKind::ConcealedKong) picture = LyingBackPicture(0);
     ShowTilePicture(client, s.Slots[slot].Image, picture);
     if (kind == MeldKind::Chi || kind == MeldKind::Peng) img->ZOrder(forms::BringToFront);
   }

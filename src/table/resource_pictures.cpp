@@ -2,9 +2,9 @@
 
 #include <QImage>
 
-#include "app/client.h"
 #include "forms/controls.h"
 #include "platform/resources.h"
+#include "state/client.h"
 #include "table/main_form.h"
 
 void BuildPictureTables(Client& client) {

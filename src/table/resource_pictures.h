@@ -28,3 +28,8 @@ void ShowTilePicture(Client& client, int16_t image, int16_t picture);
 // hand): 36 x view + 9 x suit index + rank - 1; honour ranks 8 and 9 are the standing and lying
 // backs. -1 for a view or code that has no picture.
 int16_t PictureIndex(int view, TileCode tile);
+
+// The PictureIndex of a tile's back in the view of side 0..3: standing (a concealed hand) and lying
+// (the wall, a concealed kong).
+constexpr int16_t StandingBackPicture(int side) { return static_cast<int16_t>(36 * side + 7); }
+constexpr int16_t LyingBackPicture(int side) { return static_cast<int16_t>(36 * side + 8); }

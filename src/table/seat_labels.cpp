@@ -1,6 +1,6 @@
 #include "table/seat_labels.h"
 
-#include "app/client.h"
+#include "state/client.h"
 #include "table/main_form.h"
 
 void LayoutSeatLabels(Client& client) {

@@ -3,26 +3,18 @@
 #include <QtDebug>
 #include <algorithm>
 
-#include "app/client.h"
-#include "connection/general_helpers.h"
-#include "connection/lobby_window.h"
+#include "core/general_helpers.h"
+#include "net/lobby_calls.h"
 #include "sound/sound_engine.h"
+#include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/tile_drawing.h"
 
 namespace {
 
-// PictureIndex values.
-constexpr int16_t kStandingBack = 7;
-constexpr int16_t kLyingBack[4] = {8, 44, 80, 116};
+// PictureIndex value.
 constexpr int16_t kNorthUpright = 147;  // East 144, South 145, West 146
-
-void PlayEffect(Client& c, int sound) {
-  if (!c.sound.FunctionSoundsOn) return;
-  PlaySoundFile(c, c.sound.SoundFiles[static_cast<size_t>(sound)], 0);
-  SetSoundVolume(c, 3000);
-}
 
 // The table is painted now, so that what a blocking pause holds on the screen is seen.
 void PaintTable(Client& c) {
@@ -67,7 +59,7 @@ void ShowSeatWindDraw(Client& c, uint8_t seatIndex) {
     forms::Image* tile = TileImage(c, i, "ShowSeatWindDraw");
     if (!tile) return;
     tile->Move(W / 2 - 2 * w + i * w, Nearest(H / 2 - h), w, h);
-    ShowTilePicture(c, static_cast<int16_t>(i), kStandingBack);
+    ShowTilePicture(c, static_cast<int16_t>(i), StandingBackPicture(0));
   }
   PaintTable(c);
   platform::SleepSeconds(c.clock(), 0.5f);
@@ -100,7 +92,7 @@ void ShowWallBuilding(Client& c) {
     // Eight pictures from the resources; every other stack shares those of its side's first stack.
     const int first[4][2] = {{1, 0}, {35, 34}, {69, 68}, {102, 103}};
     for (int k = 0; k < 4; ++k)
-      for (int image : first[k]) ShowTilePicture(c, static_cast<int16_t>(image), kLyingBack[k]);
+      for (int image : first[k]) ShowTilePicture(c, static_cast<int16_t>(image), LyingBackPicture(k));
     for (int s = 1; s <= 16; ++s) {
       for (int k = 0; k < 4; ++k) {
         // Lower then upper, but side 3 upper then lower.

@@ -1,17 +1,12 @@
 #include "table/table_model.h"
 
-#include "app/client.h"
-#include "connection/general_helpers.h"
+#include "state/client.h"
 
 namespace {
 
 int WallPlace(int v) { return ((v % kTileImages) + kTileImages) % kTileImages; }
 
 }  // namespace
-
-int RelativeSide(const TableModel& table, uint8_t seat_bit) {
-  return (OneHotIndex(table.SeatTable[0].SeatBit) - OneHotIndex(seat_bit)) & 3;
-}
 
 int16_t FirstWallBack(int16_t wall_front) { return static_cast<int16_t>(WallPlace(wall_front + 134)); }
 

@@ -1,98 +1,17 @@
 #pragma once
-// The client's record of the table as the server reports it: tiles held per seat, where their
-// images lie, the wall pointers and the wild tile. No game logic lives here.
+// The table model's routines: the side of a seat, the wall-back walk and the seat reset.
 
-#include <QString>
-#include <array>
 #include <cstdint>
+
+#include "core/tiles.h"
+#include "state/table_state.h"
 
 struct Client;
 
-// One byte per tile: high nibble the suit bit, low nibble the rank; 0 = no tile.
-using TileCode = int16_t;
-
-enum SuitBit : int16_t { SuitHonour = 1, SuitBamboo = 2, SuitCharacter = 4, SuitDot = 8 };
-inline constexpr TileCode RedDragonTile = 0x15;
-inline constexpr TileCode GreenDragonTile = 0x16;
-inline constexpr TileCode NorthTile = 0x14;
-
-enum SlotKind : int16_t {
-  SlotEmpty = 0,
-  SlotConcealed = 1,
-  SlotChi = 2,
-  SlotPeng = 3,
-  SlotExposedKong = 4,
-  SlotConcealedKong = 5,
-  SlotSingleKong = 6,
-};
-
-// Claim and prompt masks, in both directions.
-enum ActionBits : int16_t {
-  ActionPass = 1,
-  ActionChi = 4,
-  ActionPeng = 8,
-  ActionExposedKong = 16,
-  ActionConcealedKong = 32,
-  ActionSingleKong = 64,
-  ActionHu = 128,
-  ActionHuRefused = 129,
-};
-
-inline constexpr int kSeats = 4;
-inline constexpr int kSlots = 18;
-inline constexpr int kTileImages = 136;
-inline constexpr int kStackRows = 12;
-// As many as the wall has tiles: more than one hand can discard into one river.
-inline constexpr int kRightRiverImages = kTileImages;
-
-struct HandSlot {
-  int16_t Kind = SlotEmpty;
-  TileCode Tile = 0;
-  int16_t Image = -1;
-};
-
-struct SeatRecord {
-  QString AccountName;
-  int64_t CoinResult = 0;  // the server sends 64-bit values
-  uint8_t SeatBit = 0;
-  int16_t IsDealer = 0;
-  int16_t RiverX = 0, RiverY = 0;
-  int16_t RiverRowX = 0, RiverRowY = 0;
-  int16_t HandX = 0, HandY = 0;
-  std::array<HandSlot, kSlots> Slots{};
-  int16_t LastMeldSlot = 3;
-  int16_t FirstConcealed = 4;
-  int16_t ConcealedCount = 0;
-  int16_t WildCount = 0;
-  int16_t RedCount = 0;
-  int16_t RedKongs = 0;
-  int16_t WildKongs = 0;
-  int16_t PiziCount = 0;
-  int16_t PiziKongs = 0;
-};
-
-struct TableModel {
-  std::array<SeatRecord, kSeats> SeatTable{};
-  int16_t WallFront = 0;
-  int16_t WallBack = 134;
-  int16_t DrawFromFront = -1;
-  TileCode WildTile = -1;
-  TileCode IndicatorTile = 0;
-  TileCode PiziTile = 0;
-  uint8_t PiziMode = 0;
-  int16_t LastTileImage = -1;
-  uint8_t LastDiscardSide = 0;      // the river that receives LastTileImage
-  int16_t SkipRiverPlacement = 0;   // -1: a kong took LastTileImage, it stays where it is
-  TileCode LastDiscardTile = 0;     // the tile last put into play that a claim may take
-  // (row, side): rows 0-3 red-dragon kongs, 4-7 wild-tile kongs, 8-11 pizi kongs.
-  std::array<std::array<int16_t, kSeats>, kStackRows> SpecialKongStacks{};
-  // Side 3's river images in the order placed, for that river's stacking.
-  std::array<int16_t, kRightRiverImages> RightRiverImages{};
-  int16_t RightRiverCount = 0;
-};
-
-// Where a seat sits on the screen seen from side 0's seat: 0 bottom, 1 left, 2 top, 3 right.
-int RelativeSide(const TableModel& table, uint8_t seat_bit);
+// Where a seat sits on the screen seen from side 0's seat.
+inline int RelativeSide(const TableModel& table, uint8_t seatBit) {
+  return RelativeSide(table.SeatTable[0].SeatBit, seatBit);
+}
 
 // The replacement-draw walk along the back of the wall: it starts on the upper tile of the stack
 // behind the break and goes stack by stack backwards, upper tile first.

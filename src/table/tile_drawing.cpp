@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/client.h"
+#include "state/client.h"
 #include "table/main_form.h"
 
 namespace {
@@ -51,17 +51,4 @@ forms::Image* TileImage(Client& client, int index, const char* who) {
     return nullptr;
   }
   return &form->MJ_Image(index);
-}
-
-bool IsTileCode(TileCode tile) {
-  const int suit = (tile >> 4) & 0x0F;
-  const int rank = tile & 0x0F;
-  if (tile < 0 || tile > 0xFF || rank < 1) return false;
-  switch (suit) {
-    case SuitHonour: return rank <= 7;
-    case SuitBamboo:
-    case SuitCharacter:
-    case SuitDot: return rank <= 9;
-    default: return false;
-  }
 }

@@ -30,6 +30,3 @@ void SetTileSizes(Client& client, TileUse use);
 // MJ_Image(index), or null (with a warning naming `who`) when the index is outside 0..135 or the
 // table window has no such element. Indices reach here from server data, so callers skip on null.
 forms::Image* TileImage(Client& client, int index, const char* who);
-
-// True for a code that names a tile: a single suit bit and a rank 1 to 9 (1 to 7 for honours).
-bool IsTileCode(TileCode tile);

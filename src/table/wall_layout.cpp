@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "app/client.h"
+#include "state/client.h"
 #include "table/main_form.h"
 #include "table/tile_drawing.h"
 

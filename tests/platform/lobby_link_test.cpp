@@ -11,13 +11,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/client.h"
-#include "connection/lobby_window.h"
-#include "scoped_runtime_dir.h"
-#include "wait_until.h"
 #include "fake_platform.h"
+#include "lobby/lobby_window.h"
 #include "platform/lobby_server.h"
 #include "platform/lobby_socket.h"
+#include "scoped_runtime_dir.h"
+#include "state/client.h"
+#include "wait_until.h"
 
 using platform::LobbyFrame;
 using testing_support::WaitUntil;

@@ -6,11 +6,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/client.h"
 #include "fake_platform.h"
 #include "sound/sound_device.h"
 #include "sound/sound_engine.h"
 #include "sound/voice_names.h"
+#include "state/client.h"
 
 namespace {
 

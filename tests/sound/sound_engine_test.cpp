@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/client.h"
 #include "fake_platform.h"
 #include "sound/sound_device.h"
 #include "sound/sound_engine.h"
 #include "sound/voice_names.h"
+#include "state/client.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/client.h"
 #include "fake_platform.h"
 #include "sound/sound_engine.h"
 #include "sound/voice_names.h"
+#include "state/client.h"
 
 namespace {
 
@@ -43,14 +43,18 @@ TEST_F(VoiceNamesTest, NamesJoinTheFieldsAndTheEnding) {
       {"27", "30", 0, 2, PhraseVoiceEnding(2, 12), "v273002" "002012.wav"},
       {"27", "40", 1, 3, ClaimHuEnding, "v274013" "09.wav"},
       {"27", "40", 200, 255, ClaimChiEnding, "v2740200255" "01.wav"},
-      {"", "", 1, 3, ClaimPengEnding, "v13" "02.wav"},
-      // Voice fields from the server that are not digits name no file.
+      // Voice fields from the server that are not digits name no file, nor do empty ones.
+      {"", "", 1, 3, ClaimPengEnding, ""},
+      {"27", "", 1, 3, ClaimPengEnding, ""},
       {"27/..", "10", 1, 3, ClaimChiEnding, ""},
       {"27", "1 0", 1, 3, ClaimChiEnding, ""},
       {"27", "\xd6\xd0", 1, 3, ClaimChiEnding, ""},
       // Tile codes that are no tile and lists that do not exist name no file.
       {"27", "10", 1, 3, DiscardVoiceEnding(0x30), ""},
       {"27", "10", 1, 3, DiscardVoiceEnding(0x1A), ""},
+      {"27", "10", 1, 3, DiscardVoiceEnding(0x18), ""},  // honour ranks 8 and 9 are no tiles
+      {"27", "10", 1, 3, DiscardVoiceEnding(0x19), ""},
+      {"27", "10", 1, 3, DiscardVoiceEnding(0x17), "v271013" "17.wav"},  // white dragon
       {"27", "10", 1, 3, DiscardVoiceEnding(0x40), ""},
       {"27", "10", 1, 3, DiscardVoiceEnding(-0x77), ""},
       {"27", "10", 1, 3, DiscardVoiceEnding(0x185), ""},

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "connection/packet_codec.h"
+#include "net/packet_codec.h"
 
 namespace testing_support {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <sys/socket.h>
 
-#include "app/client.h"
-#include "connection/packet_codec.h"
+#include "net/packet_codec.h"
+#include "state/client.h"
 #include "wait_until.h"
 
 namespace testing_support {

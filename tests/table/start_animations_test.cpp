@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "connection/lobby_window.h"
+#include "lobby/lobby_window.h"
 #include "table/start_animations.h"
 #include "table/table_hooks.h"
 #include "table_fixture.h"

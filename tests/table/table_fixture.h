@@ -1,6 +1,6 @@
 #pragma once
 // A client with its table window, laid out at a chosen scale the way start-up does it.
-#include "app/client.h"
+#include "state/client.h"
 #include "support/fake_platform.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"

@@ -1,8 +1,9 @@
 // The table model: sides seen from the local seat, the wall's back walk, the reset before a deal.
 #include <gtest/gtest.h>
 
-#include "app/client.h"
+#include "state/client.h"
 #include "support/fake_platform.h"
+#include "table/table_model.h"
 
 namespace {
 

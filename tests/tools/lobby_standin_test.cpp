@@ -4,9 +4,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "platform/lobby_socket.h"
 #include "scoped_runtime_dir.h"
 #include "wait_until.h"
-#include "platform/lobby_socket.h"
 
 using platform::LobbyFrame;
 using testing_support::WaitUntil;

@@ -1,0 +1,53 @@
+#include "core/ini_file.h"
+
+#include <QDebug>
+
+#include "platform/ini_profile.h"
+
+namespace {
+
+constexpr int kBufferBytes = 1024;
+
+// An empty path names no file; the profile calls would otherwise try the current directory.
+bool HasPath(const QString& path) {
+  if (!path.isEmpty()) return true;
+  qWarning("classIniFile: INIFileName is not set");
+  return false;
+}
+
+}  // namespace
+
+void classIniFile::WriteIniKey(const QString& section, const QString& key, const QString& value) {
+  if (!HasPath(fileName_)) return;
+  platform::WritePrivateProfileString(section, key, value, fileName_);
+}
+
+QString classIniFile::GetIniKey(const QString& section, const QString& key) const {
+  if (!HasPath(fileName_)) return QString();
+  // The value sits in a blank-filled buffer closed by a NUL: trim the blanks, then drop the NULs.
+  QString buffer = platform::GetPrivateProfileString(section, key, QString(), kBufferBytes, fileName_);
+  buffer += QChar(0);
+  qsizetype begin = 0;
+  qsizetype end = buffer.size();
+  while (begin < end && buffer.at(begin) == QChar(' ')) ++begin;
+  while (end > begin && buffer.at(end - 1) == QChar(' ')) --end;
+  return buffer.mid(begin, end - begin).remove(QChar(0));
+}
+
+void classIniFile::DelIniKey(const QString& section, const QString& key) {
+  if (!HasPath(fileName_)) return;
+  platform::WritePrivateProfileString(section, key, std::nullopt, fileName_);
+}
+
+void classIniFile::DelIniSec(const QString& section) {
+  if (!HasPath(fileName_)) return;
+  platform::WritePrivateProfileString(section, std::nullopt, QString(), fileName_);
+}
+
+QString classIniFile::JoinPath(const QString& folder, const QString& file) {
+  qsizetype folderEnd = folder.size();
+  while (folderEnd > 0 && folder.at(folderEnd - 1) == QChar('\\')) --folderEnd;
+  qsizetype fileStart = 0;
+  while (fileStart < file.size() && file.at(fileStart) == QChar('\\')) ++fileStart;
+  return folder.left(folderEnd) + QChar('\\') + file.mid(fileStart);
+}

@@ -1,0 +1,14 @@
+// Where the layers are joined: a Client is born with its socket's events wired and the upcalls of
+// the lower layers filled from the layers above them.
+
+#include "net/socket_events.h"
+#include "state/client.h"
+#include "table/table_view.h"
+#include "windows/exit_dialogs.h"
+
+Client::Client(platform::Platform& p) : platform(p), loop(*p.clock) {
+  WireSocketEvents(*this);
+  up.ShowSystemLine = [this](const QString& text) { ::ShowSystemLine(*this, text); };
+  up.ClearSystemLines = [this] { ::ClearSystemLines(*this); };
+  up.UnloadGameOverNotice = [this] { UnloadOtherExitDialog(*this); };
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The few things a lower layer asks of a layer above it. The lower layer calls these; the Client's
+// constructor (session/client_wiring.cpp) fills them, so no lower layer includes an upper one.
+
+#include <QString>
+#include <functional>
+
+struct Upcalls {
+  // net: the proxy and the reconnect write the table window's two-line system box.
+  std::function<void(const QString&)> ShowSystemLine;
+  std::function<void()> ClearSystemLines;
+  // lobby: the table reset unloads the game-over notice, which may be the window whose click is
+  // being handled.
+  std::function<void()> UnloadGameOverNotice;
+};

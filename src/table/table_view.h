@@ -1,0 +1,27 @@
+#pragma once
+// What the main loop, the lobby procedure and the table reset change on the table window. Each does
+// nothing while the client has no table window (tests of the loop's logic).
+
+#include <QString>
+#include <cstdint>
+
+struct Client;
+
+void ShowSystemLine(Client& client, const QString& text);  // empties line 0 of the system box, then adds
+void ClearSystemLines(Client& client);
+void MinimizeTableWindow(Client& client);
+void SetTileVisible(Client& client, int image, bool visible);
+void ToggleTileVisible(Client& client, int image);
+// Gives the chat button AnNiu(1) the picture of ButtonPictures(entry).
+void ShowChatButtonPicture(Client& client, int entry);
+void ShowStartButtonPicture(Client& client, int entry);
+// The countdown figure in Number beside Time_Img: red at 5 or less, green above.
+void ShowCountdownFigure(Client& client, int16_t value);
+void HideCountdown(Client& client);
+void HideClaimBubble(Client& client, int16_t index);
+void ShowSeatChangePanel(Client& client, const QString& caption, const QString& page);
+void ShowShuffleCaption(Client& client, const QString& caption);
+void HideSeatChangePanel(Client& client);
+// Portraits and labels of the four seats, the results boards, the ready marks, the claim bubbles
+// and words, the wild-tile panels and the chat window's list emptied or hidden.
+void ClearSeatDisplays(Client& client);

@@ -1,0 +1,127 @@
+// The main loop's timed steps on the real table window, with the manual clock.
+
+#include <gtest/gtest.h>
+
+#include "net/packet_codec.h"
+#include "session/main_loop.h"
+#include "table/table_fixture.h"
+
+namespace {
+
+struct MainLoopStepsTest : ::testing::Test {
+  MainLoopStepsTest() {
+    InstallMainLoopTimers(client);
+    client.loop.TimerBong.SetEnabled(true);
+  }
+  void Tick(int n = 1) { fake.clock.Advance(50 * n); }
+  LaidOutTable table{1.0f};
+  testing_support::FakePlatform& fake = table.fake;
+  Client& client = table.client;
+  MainForm& form = table.form;
+};
+
+TEST_F(MainLoopStepsTest, ANewDiscardBlinksThreeTimesThenStays) {
+  client.loop.BlinkActive = true;
+  client.loop.BlinkTicks = 0;
+  client.table.LastTileImage = 40;
+  client.loop.BlinkCount = 3;
+  forms::Image& tile = form.MJ_Image(40);
+  tile.SetVisible(true);
+  QList<bool> seen;
+  for (int step = 0; step < 5; ++step) {
+    Tick(8);
+    seen.append(tile.Visible());
+  }
+  EXPECT_EQ(seen, (QList<bool>{false, true, false, true, true}));
+
+  // A blink of a new tile shows the previous one for good.
+  form.MJ_Image(41).SetVisible(false);
+  client.loop.PrevBlinkImage = 41;
+  client.table.LastTileImage = 42;
+  client.loop.BlinkCount = 3;
+  Tick(8);
+  EXPECT_TRUE(form.MJ_Image(41).Visible());
+}
+
+TEST_F(MainLoopStepsTest, TheChatButtonBlinksEightStepsAndEndsOnItsNormalPicture) {
+  client.loop.BlinkActive = true;
+  client.connection.ChatBlinkCount = 8;
+  const int normal = client.display.ButtonPictures[2], hover = client.display.ButtonPictures[3];
+  QList<int> ids;
+  for (int step = 0; step < 9; ++step) {
+    Tick(8);
+    ids.append(form.AnNiu(1).PictureId());
+  }
+  EXPECT_EQ(ids, (QList<int>{normal, hover, normal, hover, normal, hover, normal, hover, normal}));
+}
+
+TEST_F(MainLoopStepsTest, TurnCountdownStepsOnceASecondAndActsOnlyWhileWaiting) {
+  client.dispatch.TableInputEnabled = -1;
+  client.loop.TurnCountdownActive = true;
+  client.loop.Countdown = 7;
+  client.loop.TurnTimeout = 8;
+  Tick();  // the previous step was long ago: the first decrease comes at once
+  EXPECT_EQ(form.Number->Caption(), "6");
+  EXPECT_EQ(form.Number->ForeColor(), QColor(0, 255, 0));
+  Tick(19);
+  EXPECT_EQ(client.loop.Countdown, 6);
+  Tick();
+  EXPECT_EQ(client.loop.Countdown, 5);
+  EXPECT_EQ(form.Number->ForeColor(), QColor(255, 0, 0));
+
+  client.loop.Countdown = 0;
+  client.input.State = InputActing;
+  Tick(40);
+  EXPECT_TRUE(client.loop.TurnCountdownActive) << "no time-out while the player acts";
+  EXPECT_EQ(client.loop.IdleTimeouts, 0);
+
+  client.input.State = InputWaiting;
+  Tick(20);
+  EXPECT_EQ(client.input.State, InputTimedOut);
+  EXPECT_FALSE(client.loop.TurnCountdownActive);
+  EXPECT_EQ(client.loop.Countdown, 8);
+  EXPECT_EQ(client.loop.IdleTimeouts, 1);
+  EXPECT_FALSE(form.Number->Visible());
+}
+
+TEST_F(MainLoopStepsTest, ReadyCountdownAtZeroReadiesEvenWhenTheTableIsPrepared) {
+  client.dispatch.TableInputEnabled = -1;
+  client.loop.ReadyCountdownActive = true;
+  client.loop.Countdown = 1;
+  client.loop.TablePrepared = -1;
+  client.table.SeatTable[0].SeatBit = 4;
+  client.input.ButtonLatch[2] = 0;
+  Tick(25);
+  EXPECT_FALSE(client.loop.ReadyCountdownActive);
+  EXPECT_EQ(client.input.ButtonLatch[2], 0) << "a prepared table is not cleared again";
+  ASSERT_EQ(SendQueuedBytes(client), kPacketSize);
+  const uint8_t* ready = &client.connection.SendRing[0];
+  EXPECT_EQ(ready[3], 16);
+  EXPECT_EQ(ready[6], 4);
+  EXPECT_EQ(ready[15], 1);
+}
+
+TEST_F(MainLoopStepsTest, BubblesHideTwoSecondsAfterTheyAppearAndTheShuffleCaptionsCycle) {
+  client.results.BubbleVisible = -1;
+  client.results.BubbleIndex = 1;
+  client.loop.BubbleTicks = 0;
+  form.Speak(1).SetVisible(true);
+  form.Words->SetVisible(true);
+  Tick(39);
+  EXPECT_TRUE(form.Speak(1).Visible());
+  Tick();
+  EXPECT_FALSE(form.Speak(1).Visible());
+  EXPECT_FALSE(form.Words->Visible());
+
+  for (int i = 0; i < 4; ++i) client.loop.ShuffleCaptions[i] = QString::number(i);
+  client.loop.TimerShuffle.SetInterval(300);
+  client.loop.TimerShuffle.SetEnabled(true);
+  QStringList captions;
+  for (int i = 0; i < 5; ++i) {
+    fake.clock.Advance(300);
+    captions << form.LblShuffle->Caption();
+  }
+  EXPECT_EQ(captions, (QStringList{"0", "1", "2", "3", "0"}));
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "fake_platform.h"
+#include "lobby/lobby_window.h"
+#include "scripted_server.h"
+#include "state/client.h"
+#include "table/main_form.h"
+#include "table/resource_pictures.h"
+#include "windows/exit_dialogs.h"
+
+namespace {
+
+using testing_support::ScriptedServer;
+
+void Click(QWidget& w) {
+  const QPointF at(w.width() / 2.0, w.height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &release);
+}
+
+struct ExitDialogTest : ::testing::Test {
+  ExitDialogTest() {
+    client.display.form = &form;
+    BuildPictureTables(client);
+    form.setGeometry(0, 0, 1024, 768);
+    form.show();
+    client.connection.LobbyTitle = QStringLiteral("Selvarin");
+  }
+  ExitDialog* Exit() { return client.windows.frmExit.get(); }
+  testing_support::FakePlatform fake;
+  Client client{fake.platform};
+  MainForm form{fake.clock};
+};
+
+TEST_F(ExitDialogTest, TheWarningLineFollowsTheHandAndTheRound) {
+  struct Row {
+    int16_t handInProgress, watchMode, handsPlayed, penaltyOff;
+    const char* warning;  // null: no warning line
+  } rows[] = {
+      {-1, 0, 0, 0, "游戏正在进行，逃跑会扣分！"},
+      {-1, 0, 3, 0, "游戏正在进行，逃跑会扣分！"},
+      {-1, -1, 0, 0, nullptr},  // a spectator during a hand
+      {0, 0, 1, 0, "您未打完一圈，逃跑会扣分！"},
+      {0, 0, 1, -1, nullptr},  // the round penalty off
+      {0, 0, 0, 0, nullptr},   // before the first hand
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.warning ? row.warning : "none");
+    client.dispatch.HandInProgress = row.handInProgress;
+    client.connection.WatchMode = row.watchMode;
+    client.dispatch.HandsPlayed = row.handsPlayed;
+    client.dispatch.RoundPenaltyOff = row.penaltyOff;
+    ToggleExitDialog(client);
+    ASSERT_NE(Exit(), nullptr);
+    EXPECT_TRUE(Exit()->isVisible());
+    EXPECT_EQ(Exit()->Label2->Visible(), row.warning != nullptr);
+    if (row.warning) {
+      EXPECT_EQ(Exit()->Label2->Caption(), QString::fromUtf8(row.warning));
+    }
+    ToggleExitDialog(client);  // hides it; the next opening sets the line again
+    EXPECT_FALSE(Exit()->isVisible());
+  }
+}
+
+TEST_F(ExitDialogTest, OpensCentredOverTheTableTranslucentAndTopmost) {
+  ToggleExitDialog(client);
+  ExitDialog* d = Exit();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->size(), QSize(320, 180));
+  EXPECT_EQ(d->geometry().center(), form.geometry().center());
+  EXPECT_TRUE(d->Topmost());
+  EXPECT_TRUE(d->Borderless());
+  EXPECT_EQ(d->Alpha(), 200);
+  EXPECT_EQ(d->Caption(), QString::fromUtf8("退出"));
+  EXPECT_EQ(d->Label1->Caption(), QString::fromUtf8("您真的要退出吗？"));
+  EXPECT_FALSE(d->Picture().isNull());
+  EXPECT_EQ(d->pbCloseMe->PictureId(), client.display.DialogButtonPictures[0]);
+  EXPECT_EQ(d->pbCancel->PictureId(), client.display.DialogButtonPictures[2]);
+  EXPECT_EQ(QSizeF(d->pbCloseMe->Width(), d->pbCloseMe->Height()), QSizeF(65, 30));
+
+  ToggleExitDialog(client);
+  ToggleExitDialog(client);
+  EXPECT_EQ(Exit(), d) << "hiding keeps the dialog loaded";
+  Click(*d->pbCancel);
+  EXPECT_EQ(Exit(), nullptr) << "cancel unloads it";
+  EXPECT_FALSE(fake.exit.ended);
+}
+
+TEST_F(ExitDialogTest, ADialogLoadedDuringTheSeatChangeHasNoBackground) {
+  ToggleExitDialog(client);
+  ToggleExitDialog(client);
+  client.loop.ShuffleShown = -1;
+  ToggleExitDialog(client);
+  EXPECT_FALSE(Exit()->Picture().isNull()) << "loaded earlier and only hidden: it keeps its picture";
+  UnloadExitDialog(client);
+  ToggleExitDialog(client);
+  EXPECT_TRUE(Exit()->Picture().isNull());
+  client.loop.ShuffleShown = 0;
+  ToggleExitDialog(client);
+  ToggleExitDialog(client);
+  EXPECT_TRUE(Exit()->Picture().isNull()) << "for as long as it stays loaded";
+}
+
+TEST_F(ExitDialogTest, LeavingSendsTheLeavePacketAndRestoresTheLobby) {
+  ScriptedServer server;
+  ASSERT_TRUE(testing_support::ConnectClient(client, server));
+  client.table.SeatTable[0].SeatBit = 4;
+  client.connection.SessionBytes = {0x12, 0x34};
+  client.loop.WatchConnection = true;
+  client.loop.TablePrepared = -1;
+  client.loop.TimerBong.SetEnabled(true);
+  client.dispatch.HandInProgress = -1;
+  ToggleExitDialog(client);
+  Click(*Exit()->pbCloseMe);
+
+  ASSERT_TRUE(server.WaitForPackets(1));
+  QByteArray leave(272, '\0');
+  leave[3] = 16;
+  leave[6] = 4;
+  EXPECT_EQ(server.Packets().first(), leave) << "no session bytes on the leave packet";
+  EXPECT_EQ(server.Packets().size(), 1);
+  EXPECT_NE(client.connection.Winsock1.State(), platform::sckConnected);
+  EXPECT_FALSE(client.loop.WatchConnection) << "a closed link after leaving is no drop to reconnect after";
+  EXPECT_FALSE(client.loop.TimerBong.Enabled());
+  EXPECT_EQ(client.loop.TablePrepared, 0);
+  EXPECT_EQ(client.dispatch.HandInProgress, 0);
+  EXPECT_EQ(client.table.SeatTable[0].SeatBit, 0);
+  EXPECT_EQ(Exit(), nullptr);
+  EXPECT_TRUE(form.isMinimized());
+  ASSERT_FALSE(fake.lobby.frames.isEmpty());
+  EXPECT_EQ(fake.lobby.frames.last().msg, WM_SYSCOMMAND_MSG);
+  EXPECT_EQ(fake.lobby.frames.last().wparam, SC_RESTORE_CMD);
+  EXPECT_FALSE(fake.exit.ended);
+}
+
+TEST_F(ExitDialogTest, LeavingEndsTheProgramWhenTheLobbyIsGone) {
+  fake.lobby.present = false;
+  ToggleExitDialog(client);
+  Click(*Exit()->pbCloseMe);
+  EXPECT_TRUE(fake.exit.ended);
+}
+
+TEST_F(ExitDialogTest, GameOverNoticeGoesBackToTheLobbyOrStays) {
+  const QString text = QString::fromUtf8("您的金币不够，请更换房间或充值后继续游戏！");
+  struct Row {
+    bool ok, lobbyThere;
+  } rows[] = {{true, true}, {true, false}, {false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.ok ? (row.lobbyThere ? "ok" : "ok, lobby gone") : "cancel");
+    testing_support::FakePlatform f;
+    Client c{f.platform};
+    MainForm table{f.clock};
+    c.display.form = &table;
+    table.setGeometry(100, 50, 1024, 768);
+    table.show();
+    c.connection.LobbyTitle = QStringLiteral("Selvarin");
+    f.lobby.present = row.lobbyThere;
+    c.dispatch.HandsPlayed = 4;
+    ShowOtherExitDialog(c, text);
+    OtherExitDialog* d = c.windows.frmOtherExit.get();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->Topmost());
+    EXPECT_EQ(d->Alpha(), 200);
+    EXPECT_EQ(d->Label1->Caption(), text);
+    EXPECT_EQ(d->geometry().center(), table.geometry().center());
+    Click(row.ok ? *d->imgOK : *d->imgCancel);
+    EXPECT_EQ(c.windows.frmOtherExit, nullptr);
+    EXPECT_EQ(c.dispatch.HandsPlayed, 0);
+    if (row.ok) {
+      EXPECT_EQ(f.exit.ended, !row.lobbyThere);
+      if (row.lobbyThere) {
+        EXPECT_EQ(f.lobby.frames.last().wparam, SC_RESTORE_CMD);
+      }
+      EXPECT_TRUE(table.isMinimized());
+    } else {
+      EXPECT_EQ(c.dispatch.GameOver, -1) << "the start button then returns to the lobby";
+      EXPECT_FALSE(table.isMinimized());
+      EXPECT_TRUE(f.lobby.frames.isEmpty());
+      EXPECT_FALSE(f.exit.ended);
+    }
+  }
+}
+
+}  // namespace
