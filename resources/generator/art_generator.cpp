@@ -16,6 +16,7 @@
 
 #include "drawing.h"
 #include "gif_writer.h"
+#include "table/picture_ids.h"
 
 namespace art {
 namespace {
@@ -832,55 +833,56 @@ struct Output {
 };
 
 void DrawAll(Output& out) {
+  using namespace picture_ids;
   // Control buttons: pairs of normal and pointer-over pictures.
   const char* kCaptions[10] = {"发送", "聊天", "开始", "继续", "设置", "隐藏", "战绩", "历史", "规则", "退出"};
   for (int i = 0; i < 20; ++i) {
     const QString caption = U(kCaptions[i / 2]);
     if (i < 2) {
-      out.Gif(101 + i, ControlButton({48, 30}, caption, i % 2));
+      out.Gif(kButtons + i, ControlButton({48, 30}, caption, i % 2));
     } else {
-      out.Gif(101 + i, ControlButton({55, 31}, caption, i % 2));
-      out.Gif(379 + i, ControlButton({43, 24}, caption, i % 2));
+      out.Gif(kButtons + i, ControlButton({55, 31}, caption, i % 2));
+      out.Gif(kSmallButtons + i, ControlButton({43, 24}, caption, i % 2));
     }
   }
-  for (int i = 0; i < 4; ++i) out.Gif(126 + i, Compass(i));
-  out.Gif(130, DialogButton({70, 29}, U("确定"), false));
-  out.Gif(131, DialogButton({70, 29}, U("确定"), true));
-  out.Gif(132, DialogButton({70, 29}, U("取消"), false));
-  out.Gif(133, DialogButton({70, 29}, U("取消"), true));
-  out.Gif(134, DialogButton({64, 26}, U("关闭"), false));
-  out.Gif(135, DialogButton({64, 26}, U("开启"), false));
-  out.Gif(136, DialogButton({64, 26}, U("普通话"), false));
-  out.Gif(137, DialogButton({64, 26}, U("方言"), false));
+  for (int i = 0; i < 4; ++i) out.Gif(kCompass + i, Compass(i));
+  out.Gif(kDialogButtons + 0, DialogButton({70, 29}, U("确定"), false));
+  out.Gif(kDialogButtons + 1, DialogButton({70, 29}, U("确定"), true));
+  out.Gif(kDialogButtons + 2, DialogButton({70, 29}, U("取消"), false));
+  out.Gif(kDialogButtons + 3, DialogButton({70, 29}, U("取消"), true));
+  out.Gif(kDialogButtons + 4, DialogButton({64, 26}, U("关闭"), false));
+  out.Gif(kDialogButtons + 5, DialogButton({64, 26}, U("开启"), false));
+  out.Gif(kDialogButtons + 6, DialogButton({64, 26}, U("普通话"), false));
+  out.Gif(kDialogButtons + 7, DialogButton({64, 26}, U("方言"), false));
   const char* kClaims[6] = {"吃", "碰", "杠", "胡", "过", "报告错误"};
   for (int i = 0; i < 18; ++i) {
     const int button = i / 3, state = i % 3;
     const QSize size = button == 5 ? QSize(70, 28) : state == 2 ? QSize(50, 71) : QSize(50, 69);
-    out.Gif(141 + i, ClaimButton(size, U(kClaims[button]), state));
+    out.Gif(kActionButtons + i, ClaimButton(size, U(kClaims[button]), state));
   }
-  for (int v = 1; v <= 6; ++v) out.Gif(160 + v, DieFace({50, 56}, v));
+  for (int v = 1; v <= 6; ++v) out.Gif(kDice + v - 1, DieFace({50, 56}, v));
   const QSize rolling[10] = {{45, 44}, {48, 46}, {52, 49}, {55, 52}, {58, 56},
                              {56, 54}, {53, 50}, {50, 47}, {47, 45}, {57, 55}};
-  for (int f = 0; f < 10; ++f) out.Gif(167 + f, RollingDie(rolling[f], f));
+  for (int f = 0; f < 10; ++f) out.Gif(kDice + 6 + f, RollingDie(rolling[f], f));
   const QColor red(200, 20, 20), green(20, 130, 40);
-  out.Gif(182, ClaimWord({84, 27}, U("发财杠"), green));
-  out.Gif(183, ClaimWord({52, 52}, U("吃"), red));
-  out.Gif(184, ClaimWord({52, 52}, U("碰"), red));
-  out.Gif(185, ClaimWord({52, 52}, U("杠"), red));
-  out.Gif(186, ClaimWord({84, 50}, U("暗杠"), QColor(40, 40, 140)));
-  out.Gif(187, ClaimWord({84, 58}, U("红中杠"), red));
-  out.Gif(188, ClaimWord({84, 58}, U("Wexal杠"), QColor(150, 40, 160)));
-  out.Gif(189, ClaimWord({84, 50}, U("开杠"), red));
-  out.Gif(190, ClaimWord({58, 58}, U("胡"), red));
+  out.Gif(kGreenKongWord, ClaimWord({84, 27}, U("发财杠"), green));
+  out.Gif(kClaimWords + 0, ClaimWord({52, 52}, U("吃"), red));
+  out.Gif(kClaimWords + 1, ClaimWord({52, 52}, U("碰"), red));
+  out.Gif(kClaimWords + 2, ClaimWord({52, 52}, U("杠"), red));
+  out.Gif(kClaimWords + 3, ClaimWord({84, 50}, U("暗杠"), QColor(40, 40, 140)));
+  out.Gif(kClaimWords + 4, ClaimWord({84, 58}, U("红中杠"), red));
+  out.Gif(kClaimWords + 5, ClaimWord({84, 58}, U("Wexal杠"), QColor(150, 40, 160)));
+  out.Gif(kClaimWords + 6, ClaimWord({84, 50}, U("开杠"), red));
+  out.Gif(kClaimWords + 7, ClaimWord({58, 58}, U("胡"), red));
   for (int n = 0; n < 10; ++n) {
-    out.Gif(191 + n, Portrait(n == 1 ? QSize(87, 92) : QSize(85, 90), false, n));
-    out.Gif(401 + n, Portrait({85, 90}, true, n));
+    out.Gif(kMaleFaces + n, Portrait(n == 1 ? QSize(87, 92) : QSize(85, 90), false, n));
+    out.Gif(kFemaleFaces + n, Portrait({85, 90}, true, n));
   }
-  for (int id = 201; id <= 380; ++id) out.Gif(id, TilePicture(id));
-  for (int v = 1; v <= 6; ++v) out.Gif(599 + v, DieFace({24, 24}, v));
-  out.Gif(877, WildRunBackdrop());
+  for (int id = kTiles; id < kTiles + 180; ++id) out.Gif(id, TilePicture(id));
+  for (int v = 1; v <= 6; ++v) out.Gif(kSmallDice + v - 1, DieFace({24, 24}, v));
+  out.Gif(kWildRunBackdrop, WildRunBackdrop());
   const std::vector<GifFrame> frames = WildRunFrames();
-  out.ok = WriteAnimatedGif(out.dir + "/gif/876.gif", 150, 143, frames, 255, 0) && out.ok;
+  out.ok = WriteAnimatedGif(out.dir + QStringLiteral("/gif/%1.gif").arg(kWildRunAnimation), 150, 143, frames, 255, 0) && out.ok;
 
   out.Named("table_1024", Table({1024, 768}));
   out.Named("table_800", Table({800, 600}));

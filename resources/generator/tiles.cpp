@@ -5,6 +5,7 @@
 #include <array>
 
 #include "drawing.h"
+#include "table/picture_ids.h"
 
 namespace art {
 
@@ -350,8 +351,8 @@ QImage LyingBack(QSize size) {
 }  // namespace
 
 QSize TilePictureSize(int id) {
-  if (id < 201 || id > 380) return {};
-  const int k = id - 201, view = k / 36, index = k % 36;
+  if (id < picture_ids::kTiles || id >= picture_ids::kTiles + 180) return {};
+  const int k = id - picture_ids::kTiles, view = k / 36, index = k % 36;
   if (index == 7) return kViews[view].standingBack;
   if (index == 8) return kViews[view].lyingBack;
   return kViews[view].face;
@@ -360,7 +361,7 @@ QSize TilePictureSize(int id) {
 QImage TilePicture(int id) {
   const QSize size = TilePictureSize(id);
   if (!size.isValid()) return {};
-  const int k = id - 201, view = k / 36, index = k % 36;
+  const int k = id - picture_ids::kTiles, view = k / 36, index = k % 36;
   const int suit = index / 9, rank = index % 9 + 1;
   if (index == 7) {
     if (view == 1) return SideBack(size, true);

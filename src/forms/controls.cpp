@@ -7,9 +7,51 @@
 
 namespace forms {
 
+// ---- PictureControl ----
+
+void DrawPicture(QWidget& widget, const QImage& picture, bool stretch) {
+  if (picture.isNull()) return;
+  QPainter p(&widget);
+  if (stretch) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(widget.rect(), picture);
+  } else {
+    p.drawImage(0, 0, picture);
+  }
+}
+
+void PictureControl::FitToPicture() {
+  if (FitsPicture() && !picture_.isNull()) Move(Left(), Top(), picture_.width(), picture_.height());
+}
+
+bool PictureControl::SetPicture(const QImage& picture, int id) {
+  picture_ = picture;
+  SetPictureId(id);
+  FitToPicture();
+  update();
+  return true;
+}
+
+void PictureControl::ClearPicture() {
+  picture_ = QImage();
+  SetPictureId(-1);
+  update();
+}
+
+void PictureControl::CopySettingsFrom(const Control& other) {
+  Control::CopySettingsFrom(other);
+  if (auto* o = dynamic_cast<const PictureControl*>(&other)) {
+    picture_ = o->picture_;
+    SetPictureId(o->PictureId());
+    update();
+  }
+}
+
+void PictureControl::paintEvent(QPaintEvent*) { DrawPicture(*this, picture_, StretchesPicture()); }
+
 // ---- PictureBox ----
 
-PictureBox::PictureBox(Container* container) : ControlWidget<QWidget>(container, Layer::Graphic), Container(static_cast<QWidget&>(*this)) {
+PictureBox::PictureBox(Container* container) : PictureControl(container), Container(static_cast<QWidget&>(*this)) {
   setAutoFillBackground(true);
   ApplyColors();
 }
@@ -23,82 +65,25 @@ void PictureBox::ApplyColors() {
 
 void PictureBox::SetAutoSize(bool on) {
   autosize_ = on;
-  if (on && !picture_.isNull()) Move(Left(), Top(), picture_.width(), picture_.height());
-}
-
-bool PictureBox::SetPicture(const QImage& picture, int id) {
-  picture_ = picture;
-  SetPictureId(id);
-  if (autosize_ && !picture_.isNull()) Move(Left(), Top(), picture_.width(), picture_.height());
-  update();
-  return true;
-}
-
-void PictureBox::ClearPicture() {
-  picture_ = QImage();
-  SetPictureId(-1);
-  update();
+  FitToPicture();
 }
 
 void PictureBox::CopySettingsFrom(const Control& other) {
-  Control::CopySettingsFrom(other);
-  if (auto* o = dynamic_cast<const PictureBox*>(&other)) {
-    autosize_ = o->autosize_;
-    picture_ = o->picture_;
-    SetPictureId(o->PictureId());
-    update();
-  }
-}
-
-void PictureBox::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
-  QPainter p(this);
-  p.drawImage(0, 0, picture_);
+  if (auto* o = dynamic_cast<const PictureBox*>(&other)) autosize_ = o->autosize_;
+  PictureControl::CopySettingsFrom(other);
 }
 
 // ---- Image ----
 
-Image::Image(Container* container) : ControlWidget<QWidget>(container, Layer::Graphic) {}
-
 void Image::SetStretch(bool on) {
   stretch_ = on;
-  if (!on && !picture_.isNull()) Move(Left(), Top(), picture_.width(), picture_.height());
-  update();
-}
-
-bool Image::SetPicture(const QImage& picture, int id) {
-  picture_ = picture;
-  SetPictureId(id);
-  if (!stretch_ && !picture_.isNull()) Move(Left(), Top(), picture_.width(), picture_.height());
-  update();
-  return true;
-}
-
-void Image::ClearPicture() {
-  picture_ = QImage();
-  SetPictureId(-1);
+  FitToPicture();
   update();
 }
 
 void Image::CopySettingsFrom(const Control& other) {
-  Control::CopySettingsFrom(other);
-  if (auto* o = dynamic_cast<const Image*>(&other)) {
-    stretch_ = o->stretch_;
-    picture_ = o->picture_;
-    SetPictureId(o->PictureId());
-    update();
-  }
-}
-
-void Image::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
-  QPainter p(this);
-  if (stretch_) {
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(rect(), picture_);
-  } else {
-    p.drawImage(0, 0, picture_);
-  }
+  if (auto* o = dynamic_cast<const Image*>(&other)) stretch_ = o->stretch_;
+  PictureControl::CopySettingsFrom(other);
 }
 
 // ---- Label ----

@@ -11,47 +11,65 @@
 
 namespace forms {
 
-// A picture box: a container that draws its picture unscaled at its top left corner, over its
-// back colour. With AutoSize it takes the size of each picture loaded.
-class PictureBox : public ControlWidget<QWidget>, public Container {
+// What a picture box and an image share: the picture loaded, its resource id, the rule that the
+// control takes each picture's size unless it stretches or sizes itself otherwise, and the drawing.
+class PictureControl : public ControlWidget<QWidget> {
  public:
-  explicit PictureBox(Container* container);
-  bool AutoSize() const { return autosize_; }
-  void SetAutoSize(bool on);
+  explicit PictureControl(Container* container) : ControlWidget<QWidget>(container, Layer::Graphic) {}
   bool SetPicture(const QImage& picture, int id) override;
   void ClearPicture() override;
   const QImage* Picture() const override { return &picture_; }
   void CopySettingsFrom(const Control& other) override;
 
  protected:
+  // True while the control takes the size of each picture loaded.
+  virtual bool FitsPicture() const = 0;
+  // True while the picture is drawn at the control's size.
+  virtual bool StretchesPicture() const { return false; }
+  void FitToPicture();
   void paintEvent(QPaintEvent*) override;
-  void ApplyColors() override;
 
  private:
   QImage picture_;
+};
+
+// A picture box: a container that draws its picture unscaled at its top left corner, over its
+// back colour. With AutoSize it takes the size of each picture loaded.
+class PictureBox : public PictureControl, public Container {
+ public:
+  explicit PictureBox(Container* container);
+  bool AutoSize() const { return autosize_; }
+  void SetAutoSize(bool on);
+  void CopySettingsFrom(const Control& other) override;
+
+ protected:
+  bool FitsPicture() const override { return autosize_; }
+  void ApplyColors() override;
+
+ private:
   bool autosize_ = false;
 };
 
 // An image control. Without Stretch it takes the size of each picture loaded; with Stretch it
 // shows the picture at its own size. Transparent picture pixels show what lies below.
-class Image : public ControlWidget<QWidget> {
+class Image : public PictureControl {
  public:
-  explicit Image(Container* container);
+  explicit Image(Container* container) : PictureControl(container) {}
   bool Stretch() const { return stretch_; }
   void SetStretch(bool on);
-  bool SetPicture(const QImage& picture, int id) override;
-  void ClearPicture() override;
-  const QImage* Picture() const override { return &picture_; }
   void CopySettingsFrom(const Control& other) override;
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  bool FitsPicture() const override { return !stretch_; }
+  bool StretchesPicture() const override { return stretch_; }
   void ApplyColors() override {}
 
  private:
-  QImage picture_;
   bool stretch_ = false;
 };
+
+// Draws a picture on a widget: at the top left corner, or at the widget's size when stretched.
+void DrawPicture(QWidget& widget, const QImage& picture, bool stretch);
 
 // Label alignment values.
 enum Alignment : int { AlignLeftJustify = 0, AlignRightJustify = 1, AlignCenter = 2 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forms/controls.h"
+
 namespace forms {
 
 Window::Window(QWidget* parent) : QWidget(parent, Qt::Window), Container(static_cast<QWidget&>(*this)) {}
@@ -37,5 +39,12 @@ void Window::MoveTwips(double left, double top, double width, double height) {
   auto px = [](double t) { return static_cast<int>(std::lround(TwipsToPixels(t))); };
   setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
 }
+
+void Window::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+void Window::paintEvent(QPaintEvent*) { DrawPicture(*this, picture_, false); }
 
 }  // namespace forms

@@ -2,6 +2,7 @@
 // A top-level form: borderless or framed, topmost on or off, translucent, shaped by a region, with
 // its place and size in twips (15 to the pixel) as the forms' design data keeps them.
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -35,10 +36,19 @@ class Window : public QWidget, public Container {
   double HeightTwips() const { return PixelsToTwips(height()); }
   void MoveTwips(double left, double top, double width, double height);
 
+  // The window's background picture, drawn unscaled at its top left corner; null while none.
+  const QImage& Picture() const { return picture_; }
+  void SetPicture(const QImage& picture);
+  void ClearPicture() { SetPicture(QImage()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
  private:
   // Changing window flags hides a shown window; this shows it again as it was.
   void SetFlag(Qt::WindowType flag, bool on);
   int alpha_ = 255;
+  QImage picture_;
 };
 
 }  // namespace forms

@@ -1,4 +1,4 @@
 #include "results/zhahu_notice.h"
 
-// The notice window is not made yet, so there is none to hide.
+// The client makes no notice window, so there is none to hide.
 void HideZhahuNotice(Client&) {}

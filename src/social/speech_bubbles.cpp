@@ -1,6 +1,6 @@
 #include "social/speech_bubbles.h"
 
-// No bubble window is made yet, so there is none to close, hide or put on top.
+// The client makes no bubble window, so there is none to close, hide or put on top.
 void CloseSpeechBubbles(Client&) {}
 void HideSpeechBubbles(Client&) {}
 void RetopSpeechBubbles(Client&) {}

@@ -1,6 +1,7 @@
 #include "table/main_form.h"
 
 #include "platform/resources.h"
+#include "table/picture_ids.h"
 
 using namespace forms;
 
@@ -59,7 +60,7 @@ MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
 
   // Stores on the window, behind the table.
   SZ_Image.Design(0, NewImage(this, 0, 0, 50, 56, false, false));
-  DesignGif(&SZ_Image(0), 161);
+  DesignGif(&SZ_Image(0), picture_ids::kDice);
   wexalImg = NewImage(this, 0, 0, 73, 130, false, false);
   Design(wexalImg, "wild_panel.gif");
   lianwexImg = NewImage(this, 0, 0, 73, 130, false, false);
@@ -145,7 +146,7 @@ MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
   Operation(0).SetMousePointer(PointerCustom);
 
   MJ_Image.Design(0, NewImage(Pic1, 0, 0, 36, 50, true, false));
-  DesignGif(&MJ_Image(0), 208);  // the back of a standing tile
+  DesignGif(&MJ_Image(0), picture_ids::kTiles + 7);  // the back of a standing tile
 
   Speak.Design(0, NewImage(Pic1, 344, 40, 81, 81, true, false));
   Speak.Design(1, NewImage(Pic1, 432, 40, 81, 81, true, false));
@@ -174,8 +175,8 @@ MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
   lbwealth->SetCaption(QStringLiteral("131072"));
   imgsezi.Design(0, NewImage(Pic1, 14, 242, 24, 24, false, false));
   imgsezi.Design(1, NewImage(Pic1, 48, 242, 24, 24, false, false));
-  DesignGif(&imgsezi(0), 600);
-  DesignGif(&imgsezi(1), 600);
+  DesignGif(&imgsezi(0), picture_ids::kSmallDice);
+  DesignGif(&imgsezi(1), picture_ids::kSmallDice);
   const char* rules[] = {"骰子点数加倍", "最少金币定倍数", "个人金币数封顶"};
   for (int i = 0; i < 3; ++i) {
     Label* l = NewLabel(Pic1, 424, 280 + 32 * i, 179, 27, QColor(255, 255, 0), 14.25, true, false);

@@ -62,7 +62,7 @@ class MainForm : public forms::Window {
 
   // Notice panel, seat change, items.
   forms::Image* Bird;
-  forms::Host* WebBrowser1;  // TODO(lead): the web panel goes inside (SetContent)
+  forms::Host* WebBrowser1;  // the notice panel's host
   forms::Host* WebBrowser2;
   forms::Image* ImgShuffle;
   forms::Label* LblShuffle;

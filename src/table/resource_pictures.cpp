@@ -6,19 +6,21 @@
 #include "platform/resources.h"
 #include "state/client.h"
 #include "table/main_form.h"
+#include "table/picture_ids.h"
 
 void BuildPictureTables(Client& client) {
   TableDisplay& d = client.display;
-  for (int i = 0; i < 20; ++i)
-    d.ButtonPictures[i] = static_cast<int16_t>(i < 2 || d.ScaleX == 1.0f ? 101 + i : 379 + i);
-  for (int k = 0; k < 180; ++k) d.TilePictures[k] = static_cast<int16_t>(201 + k);
-  for (int i = 0; i < 18; ++i) d.ActionButtonPictures[i] = static_cast<int16_t>(141 + i);
-  for (int i = 0; i < 16; ++i) d.DicePictures[i] = static_cast<int16_t>(161 + i);
-  for (int i = 0; i < 8; ++i) d.ClaimWordPictures[i] = static_cast<int16_t>(183 + i);
-  for (int i = 0; i < 20; ++i) d.FacePictures[i] = static_cast<int16_t>(i < 10 ? 191 + i : 391 + i);
-  for (int i = 0; i < 8; ++i) d.DialogButtonPictures[i] = static_cast<int16_t>(130 + i);
-  for (int i = 0; i < 4; ++i) d.CompassPictures[i] = static_cast<int16_t>(126 + i);
-  for (int i = 0; i < 6; ++i) d.SmallDicePictures[i] = static_cast<int16_t>(600 + i);
+  using namespace picture_ids;
+  const auto id = [](int base, int i) { return static_cast<int16_t>(base + i); };
+  for (int i = 0; i < 20; ++i) d.ButtonPictures[i] = id(i < 2 || d.ScaleX == 1.0f ? kButtons : kSmallButtons, i);
+  for (int k = 0; k < 180; ++k) d.TilePictures[k] = id(kTiles, k);
+  for (int i = 0; i < 18; ++i) d.ActionButtonPictures[i] = id(kActionButtons, i);
+  for (int i = 0; i < 16; ++i) d.DicePictures[i] = id(kDice, i);
+  for (int i = 0; i < 8; ++i) d.ClaimWordPictures[i] = id(kClaimWords, i);
+  for (int i = 0; i < 20; ++i) d.FacePictures[i] = i < 10 ? id(kMaleFaces, i) : id(kFemaleFaces, i - 10);
+  for (int i = 0; i < 8; ++i) d.DialogButtonPictures[i] = id(kDialogButtons, i);
+  for (int i = 0; i < 4; ++i) d.CompassPictures[i] = id(kCompass, i);
+  for (int i = 0; i < 6; ++i) d.SmallDicePictures[i] = id(kSmallDice, i);
 }
 
 int16_t LoadResourcePicture(int16_t id, const QString& type, forms::Control* target) {

@@ -81,7 +81,6 @@ void ResetTableLayout(Client& client) {
     f.Words->SetVisible(false);
     HideElements(f.Chi, 0, 5);
     HideElements(f.Gang, 0, 4);
-    // TODO(lead): the chat window Talk is hidden here once it exists.
   } else {
     qWarning("ResetTableLayout: no table window");
   }

@@ -4,6 +4,7 @@
 
 #include "state/client.h"
 #include "table/main_form.h"
+#include "table/picture_ids.h"
 #include "table/resource_pictures.h"
 #include "table/seat_labels.h"
 
@@ -188,7 +189,7 @@ void LayoutPlayArea(Client& client) {
   f.uc_lianWex->Move(420 * sx, 270 * sy, 150 * sx, 150 * sy);
   f.img_lianWexBack->Move(420 * sx, 270 * sy, 150 * sx, 150 * sy);
   f.uc_lianWexGif->SetAnimatedGIF(std::nullopt);
-  LoadResourcePicture(877, kGif, f.img_lianWexBack);
+  LoadResourcePicture(picture_ids::kWildRunBackdrop, kGif, f.img_lianWexBack);
 
   // Stake and rule labels at the left edge, hidden until a hand's rules are known.
   auto place = [](Control& c, double left, double top, bool front) {

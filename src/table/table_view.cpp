@@ -82,7 +82,6 @@ void ShowSeatChangePanel(Client& c, const QString& caption, const QString&) {
   f->LblShuffle->ZOrder(forms::BringToFront);
   f->LblShuffle->SetVisible(true);
   f->LblShuffle->SetCaption(caption);
-  // The seat-change page itself needs the web panel, which arrives with the chat and web work.
   f->WebBrowser2->ZOrder(forms::BringToFront);
   f->WebBrowser2->SetVisible(true);
 }

@@ -1,6 +1,5 @@
 #include "windows/vos_set.h"
 
-#include <QPainter>
 
 #include "social/item_plugin_link.h"
 #include "sound/sound_engine.h"
@@ -38,7 +37,7 @@ VosSetWindow::VosSetWindow(Client& client) : client_(client) {
   setWindowFlag(Qt::Tool, true);  // not in the task bar
   SetCaption(QStringLiteral("音效设置"));
   resize(220, 330);
-  background_ = DesignPicture("sound_settings.gif");
+  SetPicture(DesignPicture("sound_settings.gif"));
   SetAlpha(200);
 
   const char* labels[] = {"sound_label_0.gif", "sound_label_1.gif", "sound_label_2.gif", "sound_label_3.gif"};
@@ -69,12 +68,6 @@ VosSetWindow::VosSetWindow(Client& client) : client_(client) {
     marks_[static_cast<size_t>(row)] = 0;
   }
   Command2.OnClick([this](int i) { Command2_Click(i); });
-}
-
-void VosSetWindow::paintEvent(QPaintEvent*) {
-  if (background_.isNull()) return;
-  QPainter p(this);
-  p.drawImage(0, 0, background_);
 }
 
 // 关闭 while the switch is on (the button turns it off), 开启 while it is off.

@@ -27,15 +27,11 @@ class VosSetWindow final : public forms::Window {
   // -1 while the row has been clicked an odd number of times since the window was last closed.
   const std::array<int16_t, 4>& ChangedMarks() const { return marks_; }
 
- protected:
-  void paintEvent(QPaintEvent*) override;
-
  private:
   void ShowSwitch(int row, int16_t on);
   void SwitchMusic(bool on);
   void DialectVoices();
   Client& client_;
-  QImage background_;
   std::array<int16_t, 4> marks_{};
 };
 

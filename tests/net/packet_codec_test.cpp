@@ -213,11 +213,14 @@ TEST_F(WireTest, PacketsArrivingInOddPiecesStayAligned) {
 TEST_F(WireTest, SeatNamesAreAppendedToTheSeatsEntry) {
   Deliver(PacketBuilder(CmdSeatName).Seat(0x02).Payload(16, "alice") +
           PacketBuilder(CmdSeatName).Seat(0x12).Payload(16, "bob") +
-          PacketBuilder(CmdSeatName).Seat(0x08).Payload(16, "abcdefghijklmnopqrst"));
-  for (int k = 0; k < 3; ++k) TakePacket(client);
+          PacketBuilder(CmdSeatName).Seat(0x08).Payload(16, "abcdefghijklmnopqrst") +
+          PacketBuilder(CmdSeatName).Seat(0x04).Payload(16, "0123456789") +
+          PacketBuilder(CmdSeatName).Seat(0x04).Payload(16, "abcdefghij"));
+  for (int k = 0; k < 5; ++k) TakePacket(client);
   const auto& names = client.connection.ServerSeatNames;
   EXPECT_EQ(names[1], "alicebob");
   EXPECT_EQ(names[3], "abcdefghijklmnop");  // 16 characters at most
+  EXPECT_EQ(names[2], "0123456789abcdef");  // and an entry never grows past them
   EXPECT_TRUE(names[0].isEmpty());
 }
 
