@@ -135,6 +135,14 @@ void SDLCALL SoundDevice::Callback(void* userdata, Uint8* stream, int len) {
 
 // Runs on SDL's audio thread with the device lock held.
 void SoundDevice::Mix(int16_t* out, int frames) {
+  // Most of a table's time nothing plays: silence costs one fill instead of a mix per frame.
+  bool any = false;
+  for (const Channel& ch : channels_) any = any || (ch.playing && !ch.frames.empty());
+  if (!any) {
+    std::memset(out, 0, static_cast<size_t>(frames) * kMixChannels * sizeof(int16_t));
+    mixed_frames_ += static_cast<uint64_t>(frames);
+    return;
+  }
   for (int f = 0; f < frames; ++f) {
     float sum[kMixChannels] = {};
     for (Channel& ch : channels_) {
