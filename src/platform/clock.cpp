@@ -6,7 +6,7 @@ namespace platform {
 
 TimerControl::TimerControl(Clock& clock, std::function<void()> tick) : clock_(clock), tick_(std::move(tick)) {}
 
-TimerControl::~TimerControl() { clock_.Disarm(this); }
+TimerControl::~TimerControl() { clock_.Forget(this); }
 
 void TimerControl::SetInterval(int ms) {
   interval_ = ms < 0 ? 0 : ms;

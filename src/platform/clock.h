@@ -23,6 +23,8 @@ class Clock {
   // Used by TimerControl only: (re)arms a timer to tick every Interval ms from now, or disarms it.
   virtual void Arm(TimerControl* timer) = 0;
   virtual void Disarm(TimerControl* timer) = 0;
+  // Used by TimerControl's destructor: the timer is gone for good.
+  virtual void Forget(TimerControl* timer) { Disarm(timer); }
 };
 
 // The form timer control: ticks every Interval milliseconds while Enabled and Interval > 0.

@@ -35,8 +35,13 @@ void RealClock::Arm(TimerControl* timer) {
 
 void RealClock::Disarm(TimerControl* timer) {
   auto it = timers_.find(timer);
+  if (it != timers_.end()) it.value()->stop();
+}
+
+void RealClock::Forget(TimerControl* timer) {
+  auto it = timers_.find(timer);
   if (it == timers_.end()) return;
-  // A timer may be disarmed from inside its own tick: let Qt delete it once the tick has returned.
+  // A timer control may go from inside its own tick: let Qt delete the QTimer once the tick has returned.
   it.value()->stop();
   it.value()->deleteLater();
   timers_.erase(it);

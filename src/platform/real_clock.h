@@ -8,7 +8,8 @@ class QTimer;
 
 namespace platform {
 
-// Real time on QElapsedTimer; each armed timer control is a QTimer of the UI thread.
+// Real time on QElapsedTimer; each timer control, once armed, keeps one QTimer of the UI thread, so
+// the main loop switching itself off and on every tick makes and deletes no timer object.
 class RealClock final : public Clock {
  public:
   RealClock();
@@ -18,6 +19,7 @@ class RealClock final : public Clock {
   void ProcessPendingEvents() override;
   void Arm(TimerControl* timer) override;
   void Disarm(TimerControl* timer) override;
+  void Forget(TimerControl* timer) override;
 
  private:
   QElapsedTimer elapsed_;
