@@ -42,6 +42,7 @@ void ConnectToServer(Client& c) {
   l.LoginPending = -1;
   l.LoginPacket[kCommandAt] = CmdLogin;
   if (cs.ConnectMode == ConnectDirect) ResetRings(c);
+  l.StartupConnect = false;
   ConnectByMode(c);
   c.input.ButtonLatch[2] = 0;
   ShowStartButtonPicture(c, 4);

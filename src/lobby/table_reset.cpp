@@ -52,6 +52,7 @@ void ClearTaskFlags(Client& c) {
   c.connection.SendPending = false;
   c.connection.ReceivePending = false;
   l.ConnectPending = false;
+  l.StartupConnect = false;
   l.BlinkActive = false;
   l.WatchConnection = false;
   l.TurnCountdownActive = false;
@@ -86,6 +87,7 @@ void ResetTable(Client& c) {
   c.loop.TimerKeepAlive.SetEnabled(false);
   ClearSystemLines(c);
   c.loop.DeferPlayerLeft = 0;
+  c.loop.HeldDepartures.clear();  // the departures of the table being left, never of the next one
   c.connection.Winsock1.Close();
   c.loop.LoginPending = 0;
   WaitForSocketClosed(c);

@@ -1,6 +1,7 @@
 #include "session/main_loop.h"
 
 #include <QtDebug>
+#include <algorithm>
 
 #include "dispatch/dispatcher.h"
 #include "input/input_hooks.h"
@@ -10,6 +11,7 @@
 #include "net/reconnect.h"
 #include "results/zhahu_notice.h"
 #include "session/packet_intake.h"
+#include "session/table_window.h"
 #include "social/item_plugin_link.h"
 #include "sound/sound_engine.h"
 #include "state/client.h"
@@ -111,6 +113,7 @@ void TimerBong_Timer(Client& c) {
   ReceiveStep(c);
   if (c.platform.exit->Ended()) return;  // the program has ended: nothing more runs
   ConnectStep(c);
+  if (c.platform.exit->Ended()) return;
   BlinkStep(c);
   TurnCountdownStep(c);
   ReadyCountdownStep(c);
@@ -138,7 +141,12 @@ void SendStep(Client& c) {
 void ReceiveStep(Client& c) {
   ConnectionState& cs = c.connection;
   MainLoopState& l = c.loop;
-  if (cs.ReceiveTicks >= 2 && cs.ReceivePending) {
+  // Whole packets wait for two quiet ticks, so that a burst is taken as it arrived, but not for
+  // ever: under a steady stream or a byte trickle the quiet ticks never come.
+  const bool waiting = cs.ReceivePending && WorkWaiting(c);
+  l.ReceiveWaitTicks = waiting ? static_cast<int16_t>(std::min(l.ReceiveWaitTicks + 1, kReceiveWaitLimit))
+                               : int16_t{0};
+  if ((cs.ReceiveTicks >= 2 || l.ReceiveWaitTicks >= kReceiveWaitLimit) && cs.ReceivePending) {
     if (c.dispatch.HandInProgress && ++l.SilenceCount >= kSilenceLimit) {
       l.SilenceCount = 0;
       SilenceReset(c);
@@ -157,8 +165,13 @@ void ReceiveStep(Client& c) {
 void ConnectStep(Client& c) {
   MainLoopState& l = c.loop;
   if (l.ConnectTicks >= 4 && l.ConnectPending) {
+    if (l.StartupConnect && c.connection.Winsock1.State() == platform::sckError) {
+      FailStartup(c);
+      return;
+    }
     PostToLobby(c, LobbyMsgConnect);
     if (c.connection.Winsock1.Connected()) {
+      l.StartupConnect = false;
       l.LoginPending = -1;
       PostToLobby(c, LobbyMsgEntered);
       c.connection.Winsock1.SendData(l.LoginPacket.data(), kPacketSize);

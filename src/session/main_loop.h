@@ -3,7 +3,10 @@
 
 struct Client;
 
+// Receive steps during a hand without a dispatched command before the table is given up.
 inline constexpr int kSilenceLimit = 2400;
+// Ticks that whole packets wait for a quiet moment before the receive step takes them anyway.
+inline constexpr int kReceiveWaitLimit = 4;
 
 // Connects the three timers of the table window to their handlers.
 void InstallMainLoopTimers(Client& client);

@@ -31,12 +31,6 @@ namespace {
 
 const QString kWarning = QStringLiteral("警告");
 
-// Start-up failure: the lobby comes back (if its title is known yet) and the program ends.
-void Fail(Client& c) {
-  RestoreLobbyWindow(c);
-  if (!c.platform.exit->Ended()) c.platform.exit->End(0);
-}
-
 bool Ended(Client& c) { return c.platform.exit->Ended(); }
 
 void ResetStartupFlags(Client& c) {
@@ -134,11 +128,16 @@ class FormEventHook final : public QObject {
 
 }  // namespace
 
+void FailStartup(Client& c) {
+  RestoreLobbyWindow(c);
+  if (!c.platform.exit->Ended()) c.platform.exit->End(0);
+}
+
 void Form_Load(Client& c, const QString& commandLine) {
   ResetRings(c);
   if (c.platform.instance && !c.platform.instance->Acquire()) {
     c.platform.boxes->Show(QStringLiteral("Brantove游戏已经运行！"), kWarning);
-    Fail(c);
+    FailStartup(c);
     return;
   }
   ResetStartupFlags(c);
@@ -163,7 +162,7 @@ void Form_Load(Client& c, const QString& commandLine) {
       c.platform.exit->End(0);
       return;
     case CommandLineError::BadField:
-      Fail(c);
+      FailStartup(c);
       return;
     case CommandLineError::None:
       break;
@@ -176,11 +175,20 @@ void Form_Load(Client& c, const QString& commandLine) {
   c.loop.TimerBong.SetEnabled(false);
   c.connection.ProxyHandshakeDone = -1;
   if (!BuildLoginPacket(c.connection.LoginAccount, c.connection.LoginPassword, c.loop.LoginPacket)) {
-    Fail(c);
+    FailStartup(c);
     return;
   }
   ConnectByMode(c);
   if (Ended(c)) return;
+  if (c.loop.ConnectPending) {
+    // A socket that refuses the connection at once (a bad port) fails the start-up here; one that
+    // reports its error later fails it from the main loop's connect step.
+    if (c.connection.Winsock1.State() == platform::sckError) {
+      FailStartup(c);
+      return;
+    }
+    c.loop.StartupConnect = true;
+  }
   RestoreLobbyWindow(c);
   if (Ended(c)) return;
   if (MainForm* f = c.display.form) {
@@ -224,6 +232,7 @@ void Form_Resize(Client& c) {
   f->Chat->setFocus();
   MinimizeLobbyWindow(c);
   c.loop.IdleTimeouts = 0;
+  if (c.social.ItemPluginState > 0) ItemPluginFixBuffPos(c);
   if (c.dispatch.HandsPlayed > 0) RetopSpeechBubbles(c);
 }
 

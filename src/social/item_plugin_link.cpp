@@ -4,4 +4,5 @@ void ShutdownItemPlugin(Client&, int16_t) {}
 void ItemPluginRecState(Client&, int16_t, bool) {}
 void ItemPluginSetKeyDown(Client&, int16_t) {}
 void ItemPluginUpdataMyProp(Client&, bool) {}
+void ItemPluginFixBuffPos(Client&) {}
 void ItemPluginStep(Client&) {}

@@ -23,6 +23,9 @@ struct MainLoopState {
   platform::TimerControl TimerShuffle;
 
   bool ConnectPending = false;
+  // The pending direct connection is the one start-up began: a socket error before it connects is
+  // a failed start-up.
+  bool StartupConnect = false;
   bool BlinkActive = false;
   bool WatchConnection = false;
   bool TurnCountdownActive = false;
@@ -38,6 +41,9 @@ struct MainLoopState {
   double ReadyStepTime = -1e9;
 
   int32_t SilenceCount = 0;
+  // Ticks in a row at which the receive step found work waiting (whole packets, or held departures
+  // free to go); from kReceiveWaitLimit on it takes them without its two quiet ticks.
+  int16_t ReceiveWaitTicks = 0;
   int16_t Countdown = 0;
   int16_t BlinkCount = 0;
   int16_t PrevBlinkImage = -1;

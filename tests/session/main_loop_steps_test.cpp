@@ -101,6 +101,44 @@ TEST_F(MainLoopStepsTest, ReadyCountdownAtZeroReadiesEvenWhenTheTableIsPrepared)
   EXPECT_EQ(ready[15], 1);
 }
 
+TEST_F(MainLoopStepsTest, ReadyCountdownAtZeroStartsASeatChangeThatWaitsForTheReady) {
+  struct Row {
+    int16_t onReady;
+    bool changes;
+  } rows[] = {{-1, true}, {0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.onReady);
+    ResetRings(client);
+    client.dispatch.TableInputEnabled = -1;
+    client.loop.ReadyCountdownActive = true;
+    client.loop.ReadyStepTime = -1e9;  // the previous step was long ago
+    client.loop.Countdown = 0;
+    client.loop.TablePrepared = -1;
+    for (int k = 0; k < 4; ++k) client.table.SeatTable[k].SeatBit = static_cast<uint8_t>(1 << k);
+    client.dispatch.SeatChangePending = -1;
+    client.dispatch.SeatChangeOnReady = row.onReady;
+    client.loop.ShuffleCaptions = {"a", "b", "c", "d"};
+    client.loop.ShuffleIndex = 2;
+    client.loop.ShuffleShown = 0;
+    client.loop.TimerShuffle.SetEnabled(false);
+    client.loop.TimerShuffle.SetInterval(1000);
+    form.LblShuffle->SetVisible(false);
+    form.LblShuffle->SetCaption(QString());
+    Tick();
+    ASSERT_EQ(SendQueuedBytes(client), kPacketSize);
+    EXPECT_EQ(client.connection.SendRing[6], 1) << "the ready packet carries the seat held until now";
+    EXPECT_EQ(client.table.SeatTable[0].SeatBit, row.changes ? 0 : 1);
+    EXPECT_EQ(client.table.SeatTable[3].SeatBit, row.changes ? 0 : 8);
+    EXPECT_EQ(client.loop.TimerShuffle.Enabled(), row.changes);
+    EXPECT_EQ(client.loop.TimerShuffle.Interval(), row.changes ? 300 : 1000);
+    EXPECT_EQ(form.LblShuffle->Visible(), row.changes);
+    EXPECT_EQ(form.LblShuffle->Caption(), row.changes ? "a" : "");
+    EXPECT_EQ(client.loop.ShuffleShown, row.changes ? -1 : 0);
+    EXPECT_EQ(client.loop.ShuffleIndex, row.changes ? 0 : 2);
+    EXPECT_EQ(client.dispatch.SeatChangePending, row.changes ? 0 : -1);
+  }
+}
+
 TEST_F(MainLoopStepsTest, BubblesHideTwoSecondsAfterTheyAppearAndTheShuffleCaptionsCycle) {
   client.results.BubbleVisible = -1;
   client.results.BubbleIndex = 1;

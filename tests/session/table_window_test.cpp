@@ -2,14 +2,19 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTcpServer>
 
 #include "fake_platform.h"
+#include "scripted_server.h"
 #include "lobby/lobby_window.h"
 #include "session/table_window.h"
 #include "state/client.h"
 #include "table/main_form.h"
+#include "wait_until.h"
 
 namespace {
+
+using testing_support::WaitUntil;
 
 const char* kLine = "alice$pw$127.0.0.1$1$东风厅$7$$0$$$0$$$0$0$";
 
@@ -42,6 +47,7 @@ TEST_F(TableWindowTest, FailuresRestoreTheLobbyAndEnd) {
       {"alice$pw$h$notaport$r$0$$0$$$0$Lobby$$0$0$", false},           // title not read yet
       {"abcdefghijklmnopq$pw$h$1$r$7$$0$$$0$Lobby$$0$0$", true},      // account of 17 characters
       {"a$p$h$1$r$5$ph$1$u$p$0$Lobby$$0$xx$", true},                    // bad field 15
+      {"alice$pw$127.0.0.1$-1$r$0$$0$$$0$Lobby$$0$0$", true},          // a port the socket refuses
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -55,6 +61,28 @@ TEST_F(TableWindowTest, FailuresRestoreTheLobbyAndEnd) {
     }
     EXPECT_TRUE(f.boxes.texts.isEmpty());
   }
+}
+
+// A direct connection whose socket reports an error after start-up has returned (nothing listens
+// on the port) fails the start-up too, at the next connect step and without asking the lobby again.
+TEST_F(TableWindowTest, AConnectionTheServerRefusesFailsTheStartUp) {
+  QTcpServer probe;
+  ASSERT_TRUE(testing_support::ListenBelow32768(probe));
+  const quint16 port = probe.serverPort();
+  probe.close();
+  Form_Load(client, QStringLiteral("alice$pw$127.0.0.1$%1$r$0$$0$$$0$$$0$0$").arg(port));
+  ASSERT_FALSE(fake.exit.ended) << "the socket reports the refusal later";
+  EXPECT_TRUE(client.loop.TimerBong.Enabled());
+  ASSERT_TRUE(WaitUntil([&] { return client.connection.Winsock1.State() == platform::sckError; }));
+  fake.lobby.frames.clear();
+  fake.clock.Advance(1000);
+  EXPECT_TRUE(fake.exit.ended);
+  EXPECT_EQ(fake.exit.codes, QList<int>{0});
+  ASSERT_FALSE(fake.lobby.frames.isEmpty());
+  EXPECT_EQ(fake.lobby.frames[0].msg, 0x112u);
+  EXPECT_EQ(fake.lobby.frames[0].wparam, 0xF120u) << "the lobby window is restored";
+  EXPECT_FALSE(fake.lobby.Messages().contains(LobbyMsgConnect));
+  EXPECT_FALSE(client.loop.TimerBong.Enabled()) << "the loop stops with the program";
 }
 
 TEST_F(TableWindowTest, AnEmptyLineSaysWhereToStartAndLeavesTheLobbyAlone) {
