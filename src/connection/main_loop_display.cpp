@@ -5,6 +5,7 @@
 #include "app/client.h"
 #include "connection/exit_dialogs.h"
 #include "connection/reconnect.h"
+#include "dispatch/web_pages.h"
 #include "sound/sound_engine.h"
 #include "sound/vos_set.h"
 #include "table/main_form.h"
@@ -92,7 +93,7 @@ void HideClaimBubble(Client& c, int16_t index) {
   f->Words->SetVisible(false);
 }
 
-void ShowSeatChangePanel(Client& c, const QString& caption, const QString&) {
+void ShowSeatChangePanel(Client& c, const QString& caption, const QString& page) {
   MainForm* f = Form(c);
   if (!f) return;
   f->ImgShuffle->ZOrder(forms::BringToFront);
@@ -100,7 +101,7 @@ void ShowSeatChangePanel(Client& c, const QString& caption, const QString&) {
   f->LblShuffle->ZOrder(forms::BringToFront);
   f->LblShuffle->SetVisible(true);
   f->LblShuffle->SetCaption(caption);
-  // The seat-change page itself needs the web panel, which arrives with the chat and web work.
+  NavigateWebPanel(c, platform::WebPanel::SeatChange, page);
   f->WebBrowser2->ZOrder(forms::BringToFront);
   f->WebBrowser2->SetVisible(true);
 }

@@ -1,0 +1,18 @@
+#include "dispatch/seat_sides.h"
+
+#include "app/client.h"
+
+bool IsSeatBit(uint8_t bit) { return bit == 1 || bit == 2 || bit == 4 || bit == 8; }
+
+bool IsLocalSeat(const Client& c, uint8_t seatBit) {
+  const uint8_t local = c.table.SeatTable[0].SeatBit;
+  return local != 0 && seatBit == local;
+}
+
+int SideOfSeat(const Client& c, uint8_t seatBit) { return RelativeSide(c.table, seatBit); }
+
+uint8_t HighestSeatBit(uint8_t mask) {
+  for (uint8_t bit = 8; bit != 0; bit >>= 1)
+    if (mask & bit) return bit;
+  return 0;
+}
