@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "loopback_table.h"
+#include "seating_script.h"
 
 namespace {
 
@@ -76,6 +77,22 @@ TEST_F(SeatingEndToEnd, LoginToAFullTable) {
   }
   EXPECT_EQ(client.dispatch.SeatingPending, 0);
   EXPECT_EQ(client.dispatch.SeatMessageCount, 5);
+  EXPECT_FALSE(fake.exit.ended);
+}
+
+// The table simulator's answer to a login seats the player among three named opponents.
+TEST_F(SeatingEndToEnd, TheSimulatorsScriptSeatsFourNamedPlayers) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Serve(SeatingPackets("player1")));
+  std::array<uint8_t, 4> bits{};
+  for (int side = 0; side < 4; ++side) {
+    bits[side] = client.table.SeatTable[side].SeatBit;
+    EXPECT_FALSE(form.Nid(side).Caption().isEmpty()) << side;
+  }
+  EXPECT_EQ(bits, (std::array<uint8_t, 4>{4, 2, 1, 8}));
+  EXPECT_EQ(form.Nid(0).Caption(), "[] player1");
+  EXPECT_EQ(form.Nid(3).Caption(), "[] 北海客");
+  EXPECT_TRUE(form.ZhiNan->Visible());
   EXPECT_FALSE(fake.exit.ended);
 }
 
