@@ -55,6 +55,8 @@ TEST_F(LoginAnswer, PageAddressesAndTurnSeconds) {
       {"an empty page leaves the panel and the seat-change page", "", false, "", "old", 0, 10},
       {"an address that is no web page is not loaded", "file:///etc/passwd", false, "file:///etc/passwd", "", 0, 10},
       {"a script address is not loaded", "javascript:alert(1)", false, "javascript:alert(1)", "", 0, 10},
+      {"a file address with a host is not loaded", "file://host/etc/passwd", false, "file://host/etc/passwd", "", 0, 10},
+      {"an ftp address is not loaded", "ftp://127.0.0.1/t", false, "ftp://127.0.0.1/t", "", 0, 10},
       {"quick mode takes 2 s whatever byte 11 holds", "", true, "", "old", 0, 2},
   };
   for (const Row& row : rows) {
