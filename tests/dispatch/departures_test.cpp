@@ -47,6 +47,10 @@ TEST_F(Departures, APlayerLeavingBetweenHandsRestartsTheReadyCountdown) {
   EXPECT_EQ(client.dispatch.TableStateExpected, -1);
   EXPECT_TRUE(client.loop.TimerKeepAlive.Enabled());
   EXPECT_EQ(form.lbwealth->Caption(), "40") << "the smallest positive left";
+  client.dispatch.WealthPerSeat = {0, 5, 0, 600};
+  Deliver(Left("right"));
+  EXPECT_EQ(form.lbwealth->Caption(), "5") << "a figure below 10 is shown as it is";
+  EXPECT_EQ(form.lbwealth->FontSize(), 16);
 }
 
 TEST_F(Departures, CountdownLengths) {

@@ -134,6 +134,11 @@ TEST_F(Seating, AnArrivalAfterADepartureTakesTheEmptySide) {
   client.dispatch.OthersSeated = 0;
   Deliver(UserInfo{.seat = 0, .nickname = "again"}.Bytes());
   EXPECT_EQ(form.Nid(1).Caption(), "[] again") << "with none seated side 1, even when it shows a name";
+  form.Nid(3).SetCaption("");
+  client.dispatch.OthersSeated = 3;
+  Deliver(UserInfo{.seat = 0, .nickname = "late"}.Bytes());
+  EXPECT_EQ(form.Nid(3).Caption(), "[] late");
+  EXPECT_EQ(client.dispatch.OthersSeated, 3) << "at most three others";
 }
 
 TEST_F(Seating, SeatsThatNameNoSideAreIgnored) {
