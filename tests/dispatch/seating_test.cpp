@@ -256,6 +256,10 @@ TEST_F(Seating, TheFourthMessageAfterTheSeatNamesEndsTheSeries) {
   for (int side = 0; side < 4; ++side) EXPECT_EQ(client.dispatch.SeatInfo[side].VoiceSet, "27");
   Deliver(UserInfo{.seat = 8, .sex = 0}.Bytes());
   EXPECT_EQ(client.dispatch.SeatMessageCount, 5) << "counting stops with the series";
+  form.ZhiNan->SetVisible(false);
+  client.dispatch.SeatMessageCount = 4;
+  Deliver(UserInfo{.seat = 2, .sex = 0}.Bytes());
+  EXPECT_FALSE(form.ZhiNan->Visible()) << "no series pending: a count of 4 ends nothing";
 }
 
 TEST_F(Seating, WatchModeStoresThreePacketsAndSetsUpAtTheFourth) {
