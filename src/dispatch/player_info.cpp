@@ -250,7 +250,7 @@ void PickVoices(Client& c, platform::Random& random) {
   }
 }
 
-void HandleUserInfo(Client& c, CommandRecord& cmd) {
+void HandleUserInfo(Client& c, const CommandRecord& cmd) {
   const PacketFields packet(c.connection.CurrentPacket);
   DecidePlugin(c, packet);
   c.dispatch.GameOver = 0;

@@ -181,7 +181,9 @@ TEST_F(Departures, ReadyMarks) {
     t.Deliver(PacketBuilder(23).Param(3, row.param3).Payload(16, "left"));
     EXPECT_EQ(t.form.OK(1).Visible(), row.markOnLeft);
     EXPECT_EQ(t.client.loop.TablePrepared == -1, row.prepared);
-    if (row.prepared) EXPECT_EQ(t.client.input.ButtonLatch[2], -1);
+    if (row.prepared) {
+      EXPECT_EQ(t.client.input.ButtonLatch[2], -1);
+    }
   }
   DeparturesTable t;
   t.form.Nid(3).SetCaption("");

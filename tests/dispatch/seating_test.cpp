@@ -305,7 +305,9 @@ TEST_F(Seating, PickVoicesBySex) {
       EXPECT_EQ(info.VoiceSet, row.sets[s]) << s;
       EXPECT_EQ(info.VoiceVariant, row.variants[s]) << s;
       EXPECT_EQ(t.client.dispatch.SavedVoiceNumbers[s], info.VoiceNumber);
-      if (row.sex[s] > 1) EXPECT_EQ(info.VoiceNumber, "77");
+      if (row.sex[s] > 1) {
+        EXPECT_EQ(info.VoiceNumber, "77");
+      }
     }
   }
 }
