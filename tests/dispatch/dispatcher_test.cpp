@@ -60,6 +60,20 @@ TEST_F(Dispatcher, ADiscardOfAnySeatClearsTheArmedNotice) {
   EXPECT_EQ(client.table.LastDiscardTile, 0x45) << "reached the other-seat discard display";
 }
 
+TEST_F(Dispatcher, DealsDrawsAndDiscardsReachThePlayDisplayOutsideWatchModeOnly) {
+  for (int16_t watch : {0, -1}) {
+    SCOPED_TRACE(watch);
+    DispatchTable t;
+    t.Seat(4);
+    t.client.connection.WatchMode = watch;
+    t.Deliver(PacketBuilder(1).Seat(8).Params(0x11, 0x12, 0x13, 0x14));
+    t.Deliver(PacketBuilder(5).Seat(8).Param(3, 0x15));
+    t.Deliver(PacketBuilder(2).Seat(8).Param(3, 0x15));
+    EXPECT_EQ(t.client.table.SeatTable[3].ConcealedCount, watch ? 0 : 4) << "four dealt, one drawn, one discarded";
+    EXPECT_EQ(t.client.table.LastDiscardTile, watch ? 0 : 0x15);
+  }
+}
+
 TEST_F(Dispatcher, CommandsOfLaterWorkAndChatLinesChangeNothing) {
   Seat(4);
   const TableModel before = client.table;
