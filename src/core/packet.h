@@ -62,6 +62,9 @@ enum ServerCommand : int16_t {
   CmdPluginScoreReady = 46,
 };
 
+// Params(3) of CmdTableState; every other value is TableOutOfCoins.
+enum TableStateSub : int16_t { TableStateInfo = 0, TableStatePlayersLeft = 1, TableStateEntered = 2 };
+
 enum ChatKind : int16_t { ChatFreeText = 0, ChatPhraseList1 = 1, ChatPhraseList2 = 2 };
 
 // The header of a received packet: byte 3 the command, the seat nibble, Params signed for

@@ -3,6 +3,7 @@
 // controls. Production runs on real time; tests drive a manual clock (tests/support) so that no test
 // sleeps and every countdown, animation and wait runs in milliseconds.
 
+#include <QTime>
 #include <QtGlobal>
 #include <functional>
 
@@ -19,6 +20,8 @@ class Clock {
   virtual void SleepMs(qint64 ms) = 0;
   // One pass over the pending window, timer and socket events.
   virtual void ProcessPendingEvents() = 0;
+  // The local time of day, for the lines that tell when something happened.
+  virtual QTime TimeOfDay() const { return QTime::currentTime(); }
 
   // Used by TimerControl only: (re)arms a timer to tick every Interval ms from now, or disarms it.
   virtual void Arm(TimerControl* timer) = 0;

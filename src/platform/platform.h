@@ -8,6 +8,7 @@
 #include "platform/process_exit.h"
 #include "platform/random.h"
 #include "platform/single_instance.h"
+#include "platform/web_panels.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ struct Platform {
   MessageBoxes* boxes = nullptr;
   LobbyLink* lobby = nullptr;
   SingleInstance* instance = nullptr;  // no check while unset
+  WebPanels* web = nullptr;            // no page is loaded while unset
   Random random;
 };
 

@@ -5,15 +5,18 @@
 #include <array>
 #include <cstdint>
 
+#include "core/packet.h"
+
 // One player-information record, by RelativeSide.
 struct PlayerInfo {
   QString Nickname;
   QString FaceCode;  // "m1".."m10", "w1".."w10"
   uint8_t Sex = 0;   // 1 male voices, 0 female voices
   QString PlayerLocation;
-  int32_t Points = 0;
-  int32_t Credit = 0;
-  int64_t Coins = 0;
+  // The three 8-byte numbers of the record, held whole.
+  uint64_t Points = 0;
+  uint64_t Credit = 0;
+  uint64_t Coins = 0;
   QString LevelTitle;
   int32_t Logins = 0;
   int32_t Drops = 0;
@@ -32,6 +35,17 @@ inline constexpr int kResultItemCount = 16;
 struct DispatchState {
   std::array<PlayerInfo, 4> SeatInfo{};
   std::array<QString, 4> SavedVoiceNumbers{};
+  // (0, side) the nickname, (1, side) the portrait index as text, for the results boards.
+  std::array<std::array<QString, 4>, 2> SeatDisplay{};
+  std::array<int16_t, 6> MaleVoiceSlots{};  // -1 taken in the current pick
+  std::array<int16_t, 6> FemaleVoiceSlots{};
+  // Watch mode: the four player-information packets in arrival order; a slot is free while its
+  // byte 3 is 0.
+  std::array<Packet, 4> WatchUserPackets{};
+  int16_t PluginSeatResetPending = 0;
+  QString PageAddress;  // the table's web page from the login answer
+  // The product's web address behind the welcome line.
+  QString ProductAddress = QStringLiteral("http://www.morvane.com");
 
   int16_t HandInProgress = 0;
   int16_t HandStarted = 0;

@@ -17,4 +17,5 @@ struct ResultsState {
   int16_t WinnerSide = -1;
   int16_t BubbleVisible = 0;
   int16_t BubbleIndex = 0;
+  std::array<double, 4> RunningTotals{};  // the all-hands board's totals by side
 };

@@ -1,6 +1,7 @@
 #pragma once
 // State of the chat, the web panels and the item plug-in link that other subsystems read.
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +18,8 @@ struct SocialState {
   std::unique_ptr<ItemPluginObject, ItemPluginDeleter> ItemPlugin;
   int16_t ItemPluginLoaded = 0;
   int16_t ChatAllowed = -1;
+  int16_t WhisperTarget = 0;  // the seat bit of the whisper being typed
+  QString WhisperPrefix;
   int16_t NoticePanelFailed = 0;
   int16_t ItemsResetDone = 0;
   int16_t ChestChosen = 0;

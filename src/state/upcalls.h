@@ -12,4 +12,6 @@ struct Upcalls {
   // lobby: the table reset unloads the game-over notice, which may be the window whose click is
   // being handled.
   std::function<void()> UnloadGameOverNotice;
+  // dispatch: a departure that ends the program unloads the table window first.
+  std::function<void()> UnloadTableWindow;
 };

@@ -6,6 +6,7 @@
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/tile_drawing.h"
+#include "table/web_pages.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void HideClaimBubble(Client& c, int16_t index) {
   f->Words->SetVisible(false);
 }
 
-void ShowSeatChangePanel(Client& c, const QString& caption, const QString&) {
+void ShowSeatChangePanel(Client& c, const QString& caption, const QString& page) {
   MainForm* f = Form(c);
   if (!f) return;
   f->ImgShuffle->ZOrder(forms::BringToFront);
@@ -82,6 +83,7 @@ void ShowSeatChangePanel(Client& c, const QString& caption, const QString&) {
   f->LblShuffle->ZOrder(forms::BringToFront);
   f->LblShuffle->SetVisible(true);
   f->LblShuffle->SetCaption(caption);
+  NavigateWebPanel(c, platform::WebPanel::SeatChange, page);
   f->WebBrowser2->ZOrder(forms::BringToFront);
   f->WebBrowser2->SetVisible(true);
 }

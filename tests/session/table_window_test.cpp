@@ -5,8 +5,8 @@
 #include <QTcpServer>
 
 #include "fake_platform.h"
-#include "scripted_server.h"
 #include "lobby/lobby_window.h"
+#include "scripted_server.h"
 #include "session/table_window.h"
 #include "state/client.h"
 #include "table/main_form.h"

@@ -48,6 +48,17 @@ class FakeLobby final : public platform::LobbyLink {
   QList<Frame> frames;
 };
 
+// Records every page the web panels were sent to.
+class RecordingWeb final : public platform::WebPanels {
+ public:
+  struct Visit {
+    platform::WebPanel panel;
+    QUrl address;
+  };
+  void Navigate(platform::WebPanel panel, const QUrl& address) override { visits.append({panel, address}); }
+  QList<Visit> visits;
+};
+
 // Fakes for every platform service, wired into one Platform for a Client under test.
 struct FakePlatform {
   FakePlatform() {
@@ -55,12 +66,14 @@ struct FakePlatform {
     platform.exit = &exit;
     platform.boxes = &boxes;
     platform.lobby = &lobby;
+    platform.web = &web;
     platform.random.Seed(12345);
   }
   ManualClock clock;
   RecordingExit exit;
   RecordingBoxes boxes;
   FakeLobby lobby;
+  RecordingWeb web;
   platform::Platform platform;
 };
 

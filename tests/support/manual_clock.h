@@ -15,6 +15,8 @@ class ManualClock final : public platform::Clock {
   void ProcessPendingEvents() override;
   void Arm(platform::TimerControl* timer) override;
   void Disarm(platform::TimerControl* timer) override;
+  QTime TimeOfDay() const override { return time_of_day_; }
+  void SetTimeOfDay(QTime time) { time_of_day_ = time; }
 
   // Moves time forward by ms, firing due timers on the way (each at its own due time).
   void Advance(qint64 ms);
@@ -35,6 +37,7 @@ class ManualClock final : public platform::Clock {
   qint64 slept_ = 0;
   QList<Armed> armed_;
   int depth_ = 0;
+  QTime time_of_day_{12, 0, 0};
 };
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
-// A local table server for development: listens on 127.0.0.1, accepts the client's login and keeps
-// the connection, printing a line for every packet the client sends.
+// A local table server for development: listens on 127.0.0.1, answers the client's login by seating
+// it at a table with three scripted players, keeps the connection and prints a line for every
+// packet the client sends.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "scripted_server.h"
+#include "seating_script.h"
 
 namespace {
 
@@ -52,7 +54,11 @@ int main(int argc, char** argv) {
   Print(QStringLiteral("listening %1").arg(server.Port()));
   qsizetype shown = 0;
   server.onPacket = [&] {
-    while (shown < server.Packets().size()) Print(Describe(server.Packets()[shown++]));
+    while (shown < server.Packets().size()) {
+      const QByteArray& packet = server.Packets()[shown++];
+      Print(Describe(packet));
+      if (packet[3] == 18) server.Send(SeatingPackets(QString::fromLatin1(packet.mid(16, 16).constData())));
+    }
   };
   server.onConnection = [&] { Print(QStringLiteral("client connected")); };
   return app.exec();

@@ -1,0 +1,3 @@
+#include "spectator/table_setup.h"
+
+void SetUpTable(Client&) {}
