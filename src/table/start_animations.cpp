@@ -87,8 +87,17 @@ void ShowCompass(Client& c) {
 
 void ShowWallBuilding(Client& c) {
   PlayEffect(c, SoundWallBuild);
-  if (MainForm* form = c.display.form; form && form->MJ_Image.Exists(kTileImages - 1)) {
+  if (MainForm* form = c.display.form) {
     MainForm& f = *form;
+    for (int i = 0; i < kTileImages; ++i) {
+      if (!f.MJ_Image.Exists(i)) {
+        // Every table reset lays out the 136 images, so a missing one is the table's own fault.
+        qWarning("ShowWallBuilding: wall image %d does not exist; back to the lobby", i);
+        RestoreLobbyWindow(c);
+        c.platform.exit->End(0);
+        return;
+      }
+    }
     // Eight pictures from the resources; every other stack shares those of its side's first stack.
     const int first[4][2] = {{1, 0}, {35, 34}, {69, 68}, {102, 103}};
     for (int k = 0; k < 4; ++k)
@@ -108,7 +117,7 @@ void ShowWallBuilding(Client& c) {
       platform::WaitSeconds(c.clock(), 0.01f);
     }
   } else {
-    qWarning("ShowWallBuilding: no laid-out table");
+    qWarning("ShowWallBuilding: no table window");
   }
   PostToLobby(c, LobbyMsgHandStarted);
 

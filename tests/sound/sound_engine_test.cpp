@@ -6,14 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <csignal>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "fake_platform.h"
+#include "sound/disk_audio.h"
 #include "sound/sound_device.h"
 #include "sound/sound_engine.h"
 #include "sound/voice_names.h"
@@ -21,55 +20,12 @@
 
 namespace {
 
-using Samples = std::vector<int16_t>;  // interleaved
-
-// A 16-bit PCM wave file.
-void WriteWave(const QString& path, int rate, int channels, const Samples& samples) {
-  QByteArray data;
-  auto u32 = [&](quint32 v) { data.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 4); };
-  auto u16 = [&](quint16 v) { data.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 2); };
-  const quint32 bytes = static_cast<quint32>(samples.size() * 2);
-  data.append("RIFF");
-  u32(36 + bytes);
-  data.append("WAVEfmt ");
-  u32(16);
-  u16(1);
-  u16(static_cast<quint16>(channels));
-  u32(static_cast<quint32>(rate));
-  u32(static_cast<quint32>(rate * channels * 2));
-  u16(static_cast<quint16>(channels * 2));
-  u16(16);
-  data.append("data");
-  u32(bytes);
-  for (int16_t s : samples) u16(static_cast<quint16>(s));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(data);
-}
-
-// Stereo frames whose values differ from frame to frame and never are 0, so a shifted or
-// repeated frame shows.
-Samples Signal(int frames, int seed, int amplitude) {
-  Samples s;
-  for (int i = 0; i < frames; ++i) {
-    for (int c = 0; c < 2; ++c) {
-      const int h = ((i + 1) * 7919 + seed * 104729 + c * 31337) % (2 * amplitude);
-      const int v = h - amplitude;
-      s.push_back(static_cast<int16_t>(v == 0 ? 1 : v));
-    }
-  }
-  return s;
-}
-
-double Db(double hundredths) { return std::pow(10.0, hundredths / 2000.0); }
-
-// One sound as it should appear in the output: from frame start to end (exclusive), looping or not.
-struct Heard {
-  const Samples* samples;
-  uint64_t start, end;
-  double gain;
-  bool looping;
-};
+using testing_support::Db;
+using testing_support::ExpectMix;
+using testing_support::Heard;
+using testing_support::Samples;
+using testing_support::Signal;
+using testing_support::WriteWave;
 
 struct SoundEngineTest : ::testing::Test {
   SoundEngineTest() {
@@ -77,77 +33,20 @@ struct SoundEngineTest : ::testing::Test {
     for (const char* sub : {"bin", "common/music", "common/dorv"}) QDir(dir.path()).mkpath(sub);
     client.connection.ProgramFolder = dir.path() + "/bin";
     LoadSoundTable(client);
-    output = dir.path() + "/out.pcm";
-    UseDriver("disk");
-    setenv("SDL_DISKAUDIOFILE", QFile::encodeName(output).constData(), 1);
-    // Each 1024-frame buffer takes 3 ms: about 8 times real time, slow enough that the test
-    // reaches its next step within a buffer or two.
-    setenv("SDL_DISKAUDIODELAY", "3", 1);
   }
-  ~SoundEngineTest() override {
-    client.sound.Device.reset();
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-  }
+  ~SoundEngineTest() override { client.sound.Device.reset(); }
   static void UseDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
 
   SoundDevice& Device() { return *client.sound.Device; }
 
-  // Waits for the audio thread to mix up to the given frame.
-  void WaitForFrame(uint64_t frame) {
-    const Uint64 deadline = SDL_GetTicks64() + 20000;
-    while (Device().MixedFrames() < frame) {
-      ASSERT_LT(SDL_GetTicks64(), deadline) << "the mixer stalled at " << Device().MixedFrames();
-      SDL_Delay(1);
-    }
-  }
-
-  // Closes the device (the driver flushes its file) and returns the frames it wrote.
-  Samples CloseAndRead() {
-    client.sound.Device.reset();
-    QFile file(output);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    Samples s(static_cast<size_t>(bytes.size()) / 2);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = qFromLittleEndian<qint16>(bytes.constData() + 2 * i);
-    return s;
-  }
-
-  // The driver writes silence while the device is still paused, before our mixer's first frame;
-  // the first sound starts with a frame that is not silent, which fixes the alignment.
-  static void ExpectMix(const Samples& written, const std::vector<Heard>& heard, uint64_t end) {
-    const uint64_t first = heard.front().start;
-    size_t onset = 0;
-    while (onset < written.size() && written[onset] == 0) ++onset;
-    ASSERT_LT(onset, written.size()) << "nothing was heard";
-    ASSERT_EQ(onset % 2, 0u);
-    ASSERT_GE(onset / 2, first);
-    const uint64_t shift = onset / 2 - first;
-    ASSERT_GE(written.size() / 2, shift + end) << "the output is too short";
-    int mismatches = 0;
-    for (uint64_t f = first; f < end; ++f) {
-      for (int c = 0; c < 2; ++c) {
-        double expected = 0;
-        for (const Heard& h : heard) {
-          if (f < h.start || f >= h.end) continue;
-          uint64_t i = f - h.start;
-          const uint64_t length = h.samples->size() / 2;
-          if (h.looping) i %= length;
-          if (i < length) expected += (*h.samples)[i * 2 + c] * h.gain;
-        }
-        const int got = written[(shift + f) * 2 + c];
-        if (std::abs(got - std::lround(expected)) > 1 && ++mismatches <= 5)
-          ADD_FAILURE() << "frame " << f << " channel " << c << ": got " << got << ", expected " << expected;
-      }
-    }
-    EXPECT_EQ(mismatches, 0);
-  }
+  void WaitForFrame(uint64_t frame) { testing_support::DiskAudio::WaitForFrame(Device(), frame); }
+  Samples CloseAndRead() { return disk.CloseAndRead(client); }
 
   testing_support::FakePlatform fake;
   Client client{fake.platform};
   QTemporaryDir dir;
-  QString output;
+  QString output = dir.path() + "/out.pcm";
+  testing_support::DiskAudio disk{output};
 };
 
 TEST_F(SoundEngineTest, EffectEndsTheMusicAndSideVoicesOverlap) {

@@ -3,6 +3,8 @@
 // data does.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "hand_fixture.h"
 #include "support/warning_capture.h"
 
@@ -180,6 +182,52 @@ TEST(DealDisplay, NothingWaitingMeansNoPauseAndNoIndicatorRaise) {
   t.Draw(1);
   EXPECT_EQ(t.fake.clock.SleptMs(), 0);
   EXPECT_LT(t.Z(70), t.Z(5));
+}
+
+TEST(DealDisplay, TilesToSideOneRaiseTheLocalWildKongStack) {
+  struct Case {
+    const char* what;
+    int side;
+    bool deal;
+    int kongs;  // WildKongs of side 0
+  } cases[] = {
+      {"a draw to side 1", 1, false, 2},
+      {"a deal to side 1", 1, true, 1},
+      {"a draw to side 1, no kong", 1, false, 0},
+      {"a draw to side 2", 2, false, 2},
+  };
+  const int stack[4] = {130, 131, 132, 133};  // rows 4 to 7 of side 0, bottom first
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandTable t(1.0f, 40);
+    t.Seat(0).WildKongs = static_cast<int16_t>(c.kongs);
+    for (int j = 0; j < 4; ++j) {
+      t.client.table.SpecialKongStacks[4 + j][0] = static_cast<int16_t>(stack[j]);
+      t.Img(stack[j]).ZOrder(forms::SendToBack);
+    }
+    if (c.deal)
+      t.Deal(c.side);
+    else
+      t.Draw(c.side);
+    const SeatRecord& s = t.Seat(c.side);
+    int lowest = INT_MAX, highest = -1;  // of the images just given
+    for (int k = s.FirstConcealed; k < s.FirstConcealed + s.ConcealedCount; ++k) {
+      lowest = std::min(lowest, t.Z(s.Slots[k].Image));
+      highest = std::max(highest, t.Z(s.Slots[k].Image));
+    }
+    const int raised = c.side == 1 ? c.kongs : 0;
+    for (int j = 0; j < 4; ++j) {
+      SCOPED_TRACE(j);
+      if (j < raised) {
+        EXPECT_GT(t.Z(stack[j]), highest) << "the stack lies over side 1's hand";
+        if (j > 0) {
+          EXPECT_GT(t.Z(stack[j]), t.Z(stack[j - 1])) << "in row order";
+        }
+      } else {
+        EXPECT_LT(t.Z(stack[j]), lowest) << "left where it was";
+      }
+    }
+  }
 }
 
 TEST(DealDisplay, WallPointersWrapAndBackDrawsCarryTheIndicator) {

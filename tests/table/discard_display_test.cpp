@@ -2,7 +2,12 @@
 // of the wall, and the discard voice's file name.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <map>
+
 #include "hand_fixture.h"
+#include "sound/disk_audio.h"
+#include "sound/sound_engine.h"
 #include "sound/voice_names.h"
 #include "support/warning_capture.h"
 
@@ -149,6 +154,53 @@ TEST(DiscardDisplay, IndicatorRidesOnTheBackOfTheWall) {
     EXPECT_TRUE(ind.Visible());
     EXPECT_EQ(t.PictureOf(40), t.TilePicture(c.picture));
     EXPECT_GT(t.Z(40), t.Z(c.back + 1));
+  }
+}
+
+// The discard voice through the real device: the disk driver's output is the file of the
+// discarder's voice for that tile, and no neighbour of it.
+TEST(DiscardDisplay, TheDiscardersVoiceSpeaksTheTile) {
+  struct Case {
+    int side;
+    QString set, number;
+    uint8_t sex, variant;
+    TileCode tile;
+    QString file;
+  } cases[] = {
+      {2, "27", "20", 0, 2, 0x85, "v27200245.wav"},
+      {1, "27", "30", 1, 3, 0x29, "v27301329.wav"},
+      {0, "27", "40", 1, 3, 0x11, "v27401311.wav"},  // the local echo speaks too
+  };
+  // The cases' files and others one field away from them, each with a sound of its own.
+  const QString files[] = {"v27200245.wav", "v27301329.wav", "v27401311.wav", "v27200243.wav",
+                           "v27100245.wav", "v27201345.wav", "v27301319.wav", "v27100211.wav"};
+  constexpr int kFrames = 3000;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::map<QString, testing_support::Samples> voices;
+  int seed = 40;
+  for (const QString& name : files) {
+    voices[name] = testing_support::Signal(kFrames, seed++, 8000);
+    testing_support::WriteWave(dir.path() + "/dorv/" + name, kMixRate, 2, voices[name]);
+  }
+  testing_support::DiskAudio disk(dir.path() + "/out.pcm");
+  DealtTable t(1.0f);
+  Client& c = t.client;
+  c.sound.VoiceFolder = dir.path() + "/dorv/";
+  c.sound.FunctionSoundsOn = -1;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file.toStdString());
+    PlayerInfo& info = c.dispatch.SeatInfo[k.side];
+    info.VoiceSet = k.set;
+    info.VoiceNumber = k.number;
+    info.Sex = k.sex;
+    info.VoiceVariant = k.variant;
+    InitSound(c);
+    ASSERT_TRUE(c.sound.Device);
+    t.OtherDiscard(k.side, k.tile);
+    EXPECT_EQ(c.table.LastDiscardTile, k.tile);
+    const testing_support::Samples written = disk.Drain(c, kFrames + 4096);
+    testing_support::ExpectMix(written, {{&voices[k.file], 0, kFrames + 2000, 1.0, false}}, kFrames + 2000);
   }
 }
 

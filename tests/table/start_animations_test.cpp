@@ -2,10 +2,14 @@
 // generator: what each pause holds on the screen, the rolling frames, the wall stack by stack.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 
 #include "lobby/lobby_window.h"
+#include "net/lobby_calls.h"
+#include "sound/disk_audio.h"
+#include "sound/sound_engine.h"
 #include "table/start_animations.h"
 #include "table/table_hooks.h"
 #include "table_fixture.h"
@@ -237,6 +241,68 @@ TEST(StartAnimations, TheDiceRollTwiceAndShowBothThrows) {
     EXPECT_DOUBLE_EQ(f.Sai_Image(0).Left(), 400 * row.scale);
     EXPECT_DOUBLE_EQ(f.Sai_Image(1).Left(), 560 * row.scale);
     EXPECT_DOUBLE_EQ(f.Sai_Image(1).Top(), 344 * row.scale);
+  }
+}
+
+TEST(StartAnimations, AWallWithoutItsImagesRestoresTheLobbyAndEnds) {
+  testing_support::WarningCapture warnings;
+  LaidOutTable t(1.0f, /*layout=*/false);
+  t.client.connection.LobbyTitle = QStringLiteral("Selvarin");
+  ShowWallBuilding(t.client);
+  EXPECT_TRUE(t.fake.exit.ended);
+  ASSERT_EQ(t.fake.lobby.frames.size(), 1) << "the lobby is restored and hears of no hand";
+  EXPECT_EQ(t.fake.lobby.frames[0].msg, WM_SYSCOMMAND_MSG);
+  EXPECT_EQ(t.fake.lobby.frames[0].wparam, SC_RESTORE_CMD);
+  EXPECT_TRUE(warnings.Contains("wall image 1 does not exist"));
+}
+
+// Each animation plays its effect once through the real device: the disk driver's output, from
+// its first sound on, is that effect's file and nothing else.
+TEST(StartAnimations, EachAnimationPlaysItsEffect) {
+  struct Row {
+    const char* name;
+    void (*run)(Client&);
+    int sound;  // SoundIndex heard, 0 none
+    int16_t soundsOn;
+  } rows[] = {
+      {"wind draw", [](Client& c) { ShowSeatWindDraw(c, 2); }, SoundDeal, -1},
+      {"wall", [](Client& c) { ShowWallBuilding(c); }, SoundWallBuild, -1},
+      {"dice",
+       [](Client& c) {
+         std::array<int16_t, 4> dice{2, 3, 4, 5};
+         ShowDiceRoll(c, dice);
+       },
+       SoundDice, -1},
+      {"wall, sounds off", [](Client& c) { ShowWallBuilding(c); }, 0, 0},
+  };
+  constexpr int kFrames = 3000;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    testing_support::DiskAudio disk(dir.path() + "/out.pcm");
+    AnimatedTable t(1.0f);
+    Client& c = t.client;
+    c.connection.ProgramFolder = dir.path() + "/bin";
+    LoadSoundTable(c);
+    // A sound of its own in every effect file, so the one heard names its file.
+    std::array<testing_support::Samples, 9> effects;
+    for (size_t i = 0; i < effects.size(); ++i) {
+      if (c.sound.SoundFiles[i].isEmpty()) continue;
+      effects[i] = testing_support::Signal(kFrames, static_cast<int>(i) + 20, 8000);
+      testing_support::WriteWave(c.sound.SoundFiles[i], kMixRate, 2, effects[i]);
+    }
+    InitSound(c);
+    ASSERT_TRUE(c.sound.Device);
+    c.sound.FunctionSoundsOn = row.soundsOn;
+    row.run(c);
+    const testing_support::Samples written = disk.Drain(c, kFrames + 4096);
+    if (row.sound == 0) {
+      EXPECT_TRUE(std::all_of(written.begin(), written.end(), [](int16_t v) { return v == 0; }));
+      continue;
+    }
+    testing_support::ExpectMix(written, {{&effects[static_cast<size_t>(row.sound)], 0, kFrames + 2000, 1.0, false}},
+                               kFrames + 2000);
   }
 }
 
