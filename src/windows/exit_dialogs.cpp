@@ -4,6 +4,7 @@
 
 #include "lobby/lobby_window.h"
 #include "lobby/table_reset.h"
+#include "net/reconnect.h"
 #include "social/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
@@ -147,7 +148,6 @@ void ToggleExitDialog(Client& c) {
     if (!dialog) dialog.reset(new ExitDialog(c));
     CentreOverTable(c, *dialog);
     SetExitWarning(c, *dialog->Label2);
-    // The results boards hide here once they exist.
     dialog->show();
     dialog->raise();
   }
@@ -174,6 +174,9 @@ void UnloadOtherExitDialog(Client& c) { Unload(c.windows.frmOtherExit); }
 void pbCancel_Click(Client& c) { UnloadExitDialog(c); }
 
 void pbCloseMe_Click(Client& c) {
+  // The automatic reconnect stops before anything else: the waits below handle events, and an
+  // attempt made in one of them would take the player back to the table being left.
+  UnloadReconnectForm(c);
   if (c.social.ItemPluginState > 0) {
     ItemPluginUpdataMyProp(c, false);
     platform::WaitSeconds(c.clock(), 0.25f);
@@ -187,7 +190,6 @@ void pbCloseMe_Click(Client& c) {
   ResetForLobby(c);
   if (c.windows.frmExit) c.windows.frmExit->Label2->SetVisible(false);
   UnloadExitDialog(c);
-  // The reconnect window unloads here once it exists.
   BackToLobby(c);
 }
 

@@ -261,7 +261,7 @@ TEST(Socks5Handshake, RepliesSplitAtEveryPointAreCollectedWhole) {
           continue;
         }
         ASSERT_TRUE(proxy.Give(reply.bytes.left(split), {}, p.InProxyRing()));
-        proxy.ExpectNoWrite(5);
+        proxy.ExpectNoWrite();
         EXPECT_EQ(p.client.connection.ProxyHandshakeDone, 0);
         ASSERT_TRUE(proxy.Give(reply.bytes.mid(split)));
       }
@@ -277,7 +277,7 @@ TEST(Socks5Handshake, RepliesSplitAtEveryPointAreCollectedWhole) {
   // The last byte of a reply is not awaited in the ring: the next request empties it at once.
   const auto byteByByte = [&](const QByteArray& reply) {
     ASSERT_TRUE(proxy.Give(reply.chopped(1), {1}, p.InProxyRing()));
-    proxy.ExpectNoWrite(5);
+    proxy.ExpectNoWrite();
     ASSERT_TRUE(proxy.Give(reply.right(1)));
   };
   byteByByte(kChooseUserPassword);
@@ -317,8 +317,8 @@ TEST(Socks5Handshake, PacketsBehindTheConnectReplyGoToTheReceiveRing) {
 }
 
 TEST(Socks5Handshake, AProxyThatRefusesTheConnectionIsReported) {
-  const quint16 port = testing_support::FreeLoopbackPort();
-  ProxyClient p(port);
+  const testing_support::RefusingPort refusing;
+  ProxyClient p(refusing.Port());
   ConnectViaProxy(p.client);
   EXPECT_EQ(p.fake.boxes.texts, QStringList{kGreetingFailed});
   EXPECT_EQ(p.client.connection.Winsock1.State(), platform::sckClosed);
@@ -376,6 +376,22 @@ TEST(Socks5Microsocks, LogsInThroughTheProxyAndCarriesPacketsBothWays) {
   ASSERT_TRUE(client.connection.Winsock1.SendData(out.data(), kPacketSize));
   ASSERT_TRUE(s.server.WaitForPackets(2));
   EXPECT_EQ(s.server.Packets()[1], PacketBuilder(24).Seat(4).Session(0x55, 0x66).Bytes());
+}
+
+// Another program holds the port microsocks tries first: it starts on another port, and the holder
+// is left alone.
+TEST(Socks5Microsocks, MovesToAnotherPortWhenItsFirstIsTaken) {
+  ScriptedServer server;  // the port's holder, and the game server behind the proxy
+  testing_support::Microsocks socks("mjuser", "mjpass", server.Port());
+  ASSERT_TRUE(socks.Started());
+  EXPECT_NE(socks.Port(), server.Port());
+  EXPECT_EQ(server.Connections(), 0);
+  ProxyClient p(socks.Port(), "mjuser", "mjpass");
+  p.client.connection.ServerHost = ScriptedServer::Host();
+  p.client.connection.ServerPort = static_cast<int16_t>(server.Port());
+  ConnectViaProxy(p.client);
+  ASSERT_TRUE(server.WaitForPackets(1));
+  EXPECT_EQ(server.Packets()[0], p.Login());
 }
 
 TEST(Socks5Microsocks, AWrongPasswordIsReportedAndClosesTheSocket) {

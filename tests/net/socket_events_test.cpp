@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
-
 #include "fake_platform.h"
 #include "net/socket_events.h"
 #include "packet_builder.h"
 #include "platform/winsock_control.h"
+#include "scripted_proxy.h"
 #include "scripted_server.h"
 #include "state/client.h"
 #include "wait_until.h"
@@ -67,14 +66,9 @@ TEST(WinsockControl, OwnCloseRaisesNoEventAndAReconnectKeepsHostAndPort) {
 }
 
 TEST(WinsockControl, AConnectNobodyAnswersEndsInTheErrorState) {
-  quint16 port;
-  {
-    QTcpServer probe;  // a port that was free a moment ago and is closed now
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    port = probe.serverPort();
-  }
+  const testing_support::RefusingPort refusing;
   WinsockControl socket;
-  socket.Connect(ScriptedServer::Host(), port);
+  socket.Connect(ScriptedServer::Host(), refusing.Port());
   ASSERT_TRUE(WaitUntil([&] { return socket.State() == platform::sckError; }));
   socket.Close();
   EXPECT_EQ(socket.State(), platform::sckClosed);

@@ -57,8 +57,8 @@ class ScriptedProxy {
   // Waits until the client has written as many bytes as expected and checks them byte by byte,
   // failing the test at every difference; false when they did not all come in time.
   bool ExpectWrite(const ProxyBytes& expected, const char* what, int timeoutMs = 5000);
-  // Handles events for settleMs of real time; any byte written meanwhile fails the test.
-  void ExpectNoWrite(int settleMs = 30);
+  // Every byte the client has written so far has been checked: one more fails the test.
+  void ExpectNoWrite();
 
   // Sends the bytes in pieces of the given sizes (the last size repeating; empty: in one write).
   // With delivered, waits after each piece until delivered(bytes sent so far) holds, so that each
@@ -72,14 +72,28 @@ class ScriptedProxy {
 
  private:
   void Accept();
+  // Bytes that have reached the peer's socket and are not yet in written_.
+  qint64 UnreadBytes() const;
   std::unique_ptr<QTcpServer> server_;
   QTcpSocket* peer_ = nullptr;  // owned by server_
   int connections_ = 0;
   QByteArray written_;
 };
 
-// A loopback port below 32768 that was free a moment ago.
-quint16 FreeLoopbackPort();
+// A loopback port below 32768 held bound and not listening: a connect to it is refused, and no
+// other test can take the port while this lives.
+class RefusingPort {
+ public:
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  quint16 Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  quint16 port_ = 0;
+};
 
 // A listening socket on 127.0.0.1 whose accept queue is full, so that a connect to it is never
 // answered (the way a dead host behaves).
@@ -97,19 +111,21 @@ class HangingListener {
   std::vector<std::unique_ptr<QTcpSocket>> fillers_;
 };
 
-// microsocks on 127.0.0.1 at a free port, with a user name and password; stopped on destruction.
+// microsocks on 127.0.0.1 at a port of its own below 32768, with a user name and password; stopped
+// on destruction. It tries firstPort first (0: a random port), then random ports until one is free.
 class Microsocks {
  public:
-  Microsocks(const QString& user, const QString& password);
+  Microsocks(const QString& user, const QString& password, quint16 firstPort = 0);
   ~Microsocks();
   Microsocks(const Microsocks&) = delete;
   Microsocks& operator=(const Microsocks&) = delete;
 
-  // True once it accepts connections (bounded wait).
+  // True once it listens at Port() (bounded wait).
   bool Started() const { return started_; }
   quint16 Port() const { return port_; }
 
  private:
+  void Stop();
   std::unique_ptr<QProcess> process_;
   quint16 port_ = 0;
   bool started_ = false;

@@ -23,11 +23,11 @@ void ReplacePeer(QTcpSocket*& peer, QTcpSocket* next) {
   peer = next;
 }
 
+quint16 RandomPortBelow32768() { return static_cast<quint16>(20000 + QRandomGenerator::global()->bounded(12768)); }
+
 bool ListenBelow32768(QTcpServer& server) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    const auto port = static_cast<quint16>(20000 + QRandomGenerator::global()->bounded(12768));
-    if (server.listen(QHostAddress::LocalHost, port)) return true;
-  }
+  for (int attempt = 0; attempt < 500; ++attempt)
+    if (server.listen(QHostAddress::LocalHost, RandomPortBelow32768())) return true;
   return false;
 }
 

@@ -16,8 +16,10 @@ struct Client;
 
 namespace testing_support {
 
-// Listens on 127.0.0.1 at a free random port below 32768: the command line carries ports as signed
-// 16-bit numbers, and Linux hands out ephemeral ports above that.
+// A random port below 32768: the command line carries ports as signed 16-bit numbers, and Linux
+// hands out ephemeral ports above that.
+quint16 RandomPortBelow32768();
+// Listens on 127.0.0.1 at a free random port below 32768.
 bool ListenBelow32768(QTcpServer& server);
 
 // The newest connection replaces the one before: the old peer is cut off (its signals dropped) and

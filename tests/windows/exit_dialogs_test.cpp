@@ -5,15 +5,22 @@
 
 #include "fake_platform.h"
 #include "lobby/lobby_window.h"
+#include "net/login_packet.h"
+#include "net/reconnect.h"
+#include "net/reconnect_window.h"
+#include "scripted_proxy.h"
 #include "scripted_server.h"
+#include "session/main_loop.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "wait_until.h"
 #include "windows/exit_dialogs.h"
 
 namespace {
 
 using testing_support::ScriptedServer;
+using testing_support::WaitUntil;
 
 void Click(QWidget& w) {
   const QPointF at(w.width() / 2.0, w.height() / 2.0);
@@ -143,6 +150,89 @@ TEST_F(ExitDialogTest, LeavingEndsTheProgramWhenTheLobbyIsGone) {
   ToggleExitDialog(client);
   Click(*Exit()->pbCloseMe);
   EXPECT_TRUE(fake.exit.ended);
+}
+
+// A real drop after the login starts the automatic reconnect from the main loop's connection
+// watch; leaving through the dialog then ends it for good. The leave comes just before an attempt
+// is due (the leave's own waits would make that attempt) or after several failed ones.
+TEST(ExitDialogLeave, DuringTheAutomaticReconnectEndsTheAttempts) {
+  struct Row {
+    const char* name;
+    int16_t mode;
+    bool serverStays;
+    qint64 leaveAtMs;  // after the reconnect window is loaded
+    int triesBefore;
+  } rows[] = {
+      {"direct, the server still there", ConnectDirect, true, 3900, 0},
+      {"direct, the server gone, after three attempts", ConnectDirect, false, 10500, 3},
+      {"through the proxy, the server still there", ConnectSocks5, true, 3900, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing_support::FakePlatform f;
+    Client c{f.platform};
+    MainForm table{f.clock};
+    c.display.form = &table;
+    BuildPictureTables(c);
+    table.show();
+    InstallMainLoopTimers(c);
+    auto server = std::make_unique<ScriptedServer>();
+    std::unique_ptr<testing_support::Microsocks> socks;
+    ConnectionState& cs = c.connection;
+    cs.LobbyTitle = QStringLiteral("Selvarin");
+    cs.ConnectMode = row.mode;
+    cs.ServerHost = ScriptedServer::Host();
+    cs.ServerPort = static_cast<int16_t>(server->Port());
+    cs.TableId = 42;
+    ASSERT_TRUE(BuildLoginPacket("player7", "secret", c.loop.LoginPacket));
+    if (row.mode == ConnectSocks5) {
+      socks = std::make_unique<testing_support::Microsocks>("mjuser", "mjpass");
+      ASSERT_TRUE(socks->Started());
+      cs.ProxyHost = QStringLiteral("127.0.0.1");
+      cs.ProxyPort = static_cast<int16_t>(socks->Port());
+      cs.ProxyUser = QStringLiteral("mjuser");
+      cs.ProxyUserLength = 6;
+      cs.ProxyPassword = QStringLiteral("mjpass");
+      cs.ProxyPasswordLength = 6;
+    }
+
+    // The lobby's connect, the login and a drop seen by the connection watch.
+    ConnectToServer(c);
+    if (row.mode == ConnectDirect) {
+      ASSERT_TRUE(WaitUntil([&] { return cs.Winsock1.Connected() && server->Connected(); }));
+      f.clock.Advance(200);  // the connect step sends the login
+    }
+    ASSERT_TRUE(server->WaitForPackets(1));
+    ASSERT_EQ(server->Packets()[0][3], 18);
+    c.loop.LoggedIn = -1;
+    server->Close();
+    ASSERT_TRUE(WaitUntil([&] { return !cs.Winsock1.Connected(); }));
+    f.clock.Advance(50);
+    ASSERT_TRUE(ReconnectFormLoaded(c));
+    const qint64 loadedAt = f.clock.NowMs();
+    if (!row.serverStays) server.reset();
+    f.clock.Run(row.leaveAtMs);
+    ASSERT_EQ(c.reconnect.form->ReconnectTries, row.triesBefore);
+    const int connections = server ? server->Connections() : 0;
+
+    ToggleExitDialog(c);
+    Click(*c.windows.frmExit->pbCloseMe);
+    EXPECT_FALSE(ReconnectFormLoaded(c));
+    // Well past the give-up, 67 s after the load, with socket events handled all the way.
+    f.clock.Run(loadedAt + 80000 - f.clock.NowMs(), 50);
+
+    EXPECT_EQ(c.reconnect.form->ReconnectTries, row.triesBefore) << "no attempt after the leave";
+    EXPECT_EQ(cs.Winsock1.State(), platform::sckClosed);
+    EXPECT_EQ(table.Sysmsg(0).ListCount(), 0) << "no attempt announced";
+    EXPECT_TRUE(f.boxes.texts.isEmpty()) << f.boxes.texts.join(' ').toStdString();
+    EXPECT_FALSE(f.exit.ended);
+    ASSERT_FALSE(f.lobby.frames.isEmpty());
+    EXPECT_EQ(f.lobby.frames.last().wparam, SC_RESTORE_CMD) << "back in the lobby";
+    if (server) {
+      EXPECT_EQ(server->Connections(), connections) << "the table left is not reached again";
+      EXPECT_EQ(server->Packets().size(), 1) << "no reconnect packet";
+    }
+  }
 }
 
 TEST_F(ExitDialogTest, GameOverNoticeGoesBackToTheLobbyOrStays) {
