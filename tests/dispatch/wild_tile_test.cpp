@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "dispatch/wild_tile.h"
+#include "sound/sound_device.h"
+#include "sound/sound_engine.h"
 #include "dispatch_fixture.h"
 #include "support/warning_capture.h"
 
@@ -105,6 +110,30 @@ TEST(WildTile, RunAnimationWaitIsBounded) {
   EXPECT_EQ(t.client.dispatch.WildRunCount, 3);
   ASSERT_FALSE(*t.form.lianwexImg->Picture() == *t.form.wexalImg->Picture());
   EXPECT_TRUE(*t.form.WeXal->Picture() == *t.form.lianwexImg->Picture()) << "the run panel picture";
+}
+
+// The run's sound on the effect channel, through the real device (SDL's dummy driver).
+TEST(WildTile, OnlyARunPlaysItsSound) {
+  QTemporaryDir dir;
+  const QString wave = dir.filePath("lianwex.wav");
+  {
+    QFile file(wave);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A mono 16-bit wave at 44.1 kHz of four frames.
+    file.write(QByteArray::fromHex("52494646" "2c000000" "57415645" "666d7420" "10000000" "01000100" "44ac0000"
+                                   "88580100" "02001000" "64617461" "08000000"));
+    file.write(QByteArray(8, '\x11'));
+  }
+  for (int run : {0, 1}) {
+    SCOPED_TRACE(run);
+    DispatchTable t;
+    t.client.sound.FunctionSoundsOn = -1;
+    InitSound(t.client);
+    ASSERT_TRUE(t.client.sound.Device);
+    t.client.sound.SoundFiles[SoundWildRun] = wave;
+    t.Dispatch(WildTile(run, 0x29, 0x28, 0));
+    EXPECT_EQ(t.client.sound.Device->HasSound(SoundDevice::kEffectChannel), run == 1);
+  }
 }
 
 }  // namespace
