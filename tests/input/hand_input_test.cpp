@@ -101,6 +101,35 @@ TEST(HandHover, TheBandBelowARaisedTileKeepsItUp) {
   }
 }
 
+TEST(HandHover, OverTheTableTheControlButtonsLoseTheirHoverPictures) {
+  for (int16_t played : {int16_t(0), int16_t(1)}) {
+    SCOPED_TRACE(played);
+    InputTable t;
+    t.client.dispatch.HandsPlayed = played;
+    t.client.input.NotYetStarted = -1;
+    const auto& pictures = t.client.display.ButtonPictures;
+    for (int i : {0, 2, 5}) {
+      t.client.input.ButtonHover[static_cast<size_t>(i)] = -1;
+      LoadResourcePicture(pictures[static_cast<size_t>(2 * i + 1)], "GIF", &t.form.AnNiu(i));
+    }
+    LoadResourcePicture(pictures[15], "GIF", &t.form.AnNiu(6));
+    t.OverTable(500 + played, 300);  // a new place: QTest drops a move to the place before
+    EXPECT_EQ(t.form.AnNiu(0).PictureId(), pictures[0]);
+    EXPECT_EQ(t.form.AnNiu(2).PictureId(), pictures[played ? 6 : 4]) << "start before any hand, else continue";
+    EXPECT_EQ(t.form.AnNiu(5).PictureId(), pictures[12]);
+    EXPECT_EQ(t.form.AnNiu(6).PictureId(), pictures[15]) << "a button without its hover flag is left";
+    EXPECT_EQ(t.client.input.ButtonHover, (std::array<int16_t, 9>{}));
+  }
+}
+
+TEST(HandHover, TheRowIsCutAtSlot17) {
+  InputTable t;
+  SeatRecord& me = t.Seat(0);
+  me.FirstConcealed = 7;
+  t.OverTable(520, 310);
+  EXPECT_EQ(me.ConcealedCount, 11);
+}
+
 TEST(HandDiscard, AnyButtonDiscardsWithPassThenDiscardPacket) {
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
     SCOPED_TRACE(button);
