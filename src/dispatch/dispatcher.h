@@ -3,6 +3,6 @@
 
 struct Client;
 
-// Handles the one packet that TakePacket has just put into CurrentPacket and CurrentCommand. The
-// command handlers arrive with the server command handling; until then nothing is handled here.
+// Handles the one packet that TakePacket has just put into CurrentPacket and CurrentCommand, by its
+// command number.
 void DispatchServerCommand(Client& client, CommandRecord& cmd);
