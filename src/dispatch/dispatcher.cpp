@@ -4,10 +4,13 @@
 
 #include "core/packet.h"
 #include "dispatch/departures.h"
+#include "dispatch/hand_start.h"
 #include "dispatch/login_answer.h"
 #include "dispatch/player_info.h"
 #include "dispatch/seat_names.h"
 #include "dispatch/table_state.h"
+#include "dispatch/turn_prompt.h"
+#include "dispatch/wild_tile.h"
 #include "results/claim_display.h"
 #include "results/zhahu_notice.h"
 #include "social/item_plugin.h"
@@ -96,10 +99,10 @@ void DispatchServerCommand(Client& c, CommandRecord& cmd) {
     case CmdPlayerReady: HandlePlayerReady(c, cmd); return;
     case CmdReconnectResult: HandleReconnectResult(c, cmd); return;
     case CmdPluginScoreReady: PluginScoreReady(c); return;
-    case CmdHandStart:
-    case CmdTurnPrompt:
+    case CmdHandStart: HandStartCommand(c, cmd); return;
+    case CmdTurnPrompt: TurnPromptCommand(c, cmd); return;
+    case CmdWildTile: WildTileCommand(c, cmd); return;
     case CmdHandScore:
-    case CmdWildTile:
     case CmdRevealHand:
     case CmdResultItems:
     case CmdRestoreState:

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "net/packet_codec.h"
+#include "core/packet.h"
 
 class PacketFields {
  public:

@@ -2,3 +2,4 @@
 
 void Pic1_KeyDown(Client&, int16_t&, int16_t) {}
 void AutoActOnTimeout(Client&) {}
+void RevealHiddenTile(Client&, int16_t) {}

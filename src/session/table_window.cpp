@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "input/hand_input.h"
 #include "lobby/lobby_window.h"
 #include "lobby/table_reset.h"
 #include "net/login_packet.h"
@@ -204,7 +205,10 @@ void Form_Load(Client& c, const QString& commandLine) {
   } else {
     c.connection.LobbyTitle = QString::fromLatin1(kDefaultLobbyTitle);
   }
-  if (c.display.form) LayoutPlayArea(c);
+  if (c.display.form) {
+    LayoutPlayArea(c);
+    InstallHandInput(c);
+  }
   c.table.SeatTable[0].SeatBit = 0;
   c.dispatch.Reconnected = 0;
   c.dispatch.GameOver = 0;

@@ -42,7 +42,6 @@ struct DispatchState {
   // Watch mode: the four player-information packets in arrival order; a slot is free while its
   // byte 3 is 0.
   std::array<Packet, 4> WatchUserPackets{};
-  int16_t PluginSeatResetPending = 0;
   QString PageAddress;  // the table's web page from the login answer
   // The product's web address behind the welcome line.
   QString ProductAddress = QStringLiteral("http://www.morvane.com");
@@ -72,6 +71,9 @@ struct DispatchState {
   std::array<int32_t, 4> WealthPerSeat{};
   QString WealthCaption;
   int16_t IndicatorWallPos = 0;
+  int16_t DiceDoubling = 0;  // byte 18 of the hand start
+  int16_t WildRunCount = 0;  // consecutive wild hands, from the wild-tile command
+  int16_t PluginSeatResetPending = 0;  // -1: the next departure resets the plug-in's seats
   // Tiles the server turned up in the wall, and where.
   std::array<int16_t, 5> WallRevealTiles{};
   std::array<int16_t, 5> WallRevealPositions{};

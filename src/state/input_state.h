@@ -13,4 +13,12 @@ struct InputState {
   std::array<int16_t, 9> ButtonHover{};
   int16_t DiscardAllowed = 0;
   std::array<uint8_t, 3> HuButtonState{};
+
+  // The answer state of the local turn prompt, which the tile press and the claim buttons read.
+  int16_t AnswerSent = 0;  // -1 once a pass or claim answered the prompt
+  std::array<int16_t, 5> ClaimButtonState{};  // chi, peng, kong, hu, pass: 2 while offered
+  int16_t OfferedKongs = 0;  // the prompt's mask when it offered a kong
 };
+
+// HuButtonState(0) after a prompt that offered hu.
+enum HuButtonStates : uint8_t { HuAllowed = 1, HuRefused = 2, HuRefusedWithOptions = 3 };

@@ -1,13 +1,16 @@
 // A local table server for development: listens on 127.0.0.1, answers the client's login by seating
-// it at a table with three scripted players, keeps the connection and prints a line for every
-// packet the client sends.
+// it at a table with three scripted players, then plays a hand with them, and prints a line for
+// every packet the client sends and every step of the hand.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <cstdio>
+#include <memory>
 
+#include "hand_script.h"
 #include "scripted_server.h"
 #include "seating_script.h"
 
@@ -38,11 +41,19 @@ int main(int argc, char** argv) {
   QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (below 32768)."),
                                 QStringLiteral("port"), QStringLiteral("27015"));
   parser.addOption(portOption);
+  QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the wall, the dice and the dealer; the same seed plays the same hand."),
+                                QStringLiteral("seed"), QStringLiteral("1"));
+  parser.addOption(seedOption);
   parser.process(app);
   bool ok = false;
   const int port = parser.value(portOption).toInt(&ok);
   if (!ok || port <= 0 || port > 32767) {
     std::fputs("table-sim: the port must be 1 to 32767\n", stderr);
+    return 2;
+  }
+  const quint32 seed = parser.value(seedOption).toUInt(&ok);
+  if (!ok) {
+    std::fputs("table-sim: the seed must be a number\n", stderr);
     return 2;
   }
 
@@ -53,12 +64,23 @@ int main(int argc, char** argv) {
   }
   Print(QStringLiteral("listening %1").arg(server.Port()));
   qsizetype shown = 0;
+  std::unique_ptr<table_sim::HandScript> hand;
+  // The seating puts the local account at server seat 2 (seat bit 4); the hand starts once the
+  // client has had time to lay out the seated table.
+  constexpr uint8_t kPlayerBit = 4;
+  constexpr int kHandStartDelayMs = 3000;
   server.onPacket = [&] {
     while (shown < server.Packets().size()) {
       const QByteArray& packet = server.Packets()[shown++];
       Print(Describe(packet));
-      if (packet[3] == 18) server.Send(SeatingPackets(QString::fromLatin1(packet.mid(16, 16).constData())));
+      if (packet[3] == 18 && !hand) {
+        server.Send(SeatingPackets(QString::fromLatin1(packet.mid(16, 16).constData())));
+        hand = std::make_unique<table_sim::HandScript>(server, kPlayerBit, seed);
+        hand->log = Print;
+        QTimer::singleShot(kHandStartDelayMs, [&] { hand->Start(); });
+      }
     }
+    if (hand) hand->OnClientPackets();
   };
   server.onConnection = [&] { Print(QStringLiteral("client connected")); };
   return app.exec();

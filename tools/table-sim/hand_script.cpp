@@ -1,0 +1,139 @@
+#include "hand_script.h"
+
+#include <algorithm>
+
+#include "core/packet.h"
+#include "packet_builder.h"
+#include "scripted_server.h"
+
+namespace table_sim {
+
+namespace {
+
+using testing_support::PacketBuilder;
+
+constexpr int kTurnSeconds = 15;
+
+std::vector<int16_t> FullWall() {
+  std::vector<int16_t> wall;
+  for (int16_t suit : {0x80, 0x40, 0x20})
+    for (int16_t rank = 1; rank <= 9; ++rank)
+      for (int copy = 0; copy < 4; ++copy) wall.push_back(static_cast<int16_t>(suit | rank));
+  for (int16_t rank = 1; rank <= 7; ++rank)
+    for (int copy = 0; copy < 4; ++copy) wall.push_back(static_cast<int16_t>(0x10 | rank));
+  return wall;
+}
+
+QString Hex(int value) { return QStringLiteral("0x%1").arg(value, 2, 16, QLatin1Char('0')); }
+
+}  // namespace
+
+HandScript::HandScript(testing_support::ScriptedServer& server, uint8_t playerBit, quint32 seed)
+    : server_(server), player_(playerBit), random_(seed), wall_(FullWall()) {
+  // Fisher-Yates on the generator's own numbers, so that a seed gives the same wall everywhere.
+  for (size_t i = wall_.size() - 1; i > 0; --i) std::swap(wall_[i], wall_[random_() % (i + 1)]);
+  for (int16_t& die : dice_) die = static_cast<int16_t>(1 + random_() % 6);
+  dealer_ = static_cast<uint8_t>(1 << (random_() % 4));
+}
+
+int16_t HandScript::WildOf(int16_t indicator) {
+  const int16_t suit = indicator & 0xF0, rank = indicator & 0x0F;
+  if (suit != 0x10) return static_cast<int16_t>(suit | (rank % 9 + 1));
+  if (rank <= 4) return static_cast<int16_t>(0x10 | (rank % 4 + 1));
+  return static_cast<int16_t>(0x10 | (rank == 7 ? 5 : rank + 1));
+}
+
+int16_t HandScript::TakeTile() { return wall_[next_++]; }
+
+void HandScript::Send(const QByteArray& packet) { server_.Send(packet); }
+
+void HandScript::Say(const QString& line) {
+  if (log) log(line);
+}
+
+void HandScript::Start() {
+  Say(QStringLiteral("hand: dealer seat %1, dice %2 %3 %4 %5")
+          .arg(dealer_)
+          .arg(dice_[0])
+          .arg(dice_[1])
+          .arg(dice_[2])
+          .arg(dice_[3]));
+  Send(PacketBuilder(CmdHandStart).Seat(dealer_).Params(dice_[0], dice_[1], dice_[2], dice_[3]).Byte(18, 1));
+  auto give = [&](uint8_t seat, int count) {
+    std::array<int16_t, 4> tiles{};
+    for (int i = 4 - count; i < 4; ++i) {
+      tiles[static_cast<size_t>(i)] = TakeTile();
+      hands_[IndexOf(seat)].push_back(tiles[static_cast<size_t>(i)]);
+    }
+    // Only the player sees its own tiles.
+    if (seat != player_) tiles.fill(0);
+    Send(PacketBuilder(count == 4 ? CmdDealFour : CmdDrawOne).Seat(seat).Params(tiles[0], tiles[1], tiles[2], tiles[3]));
+  };
+  for (int round = 0; round < 3; ++round) {
+    uint8_t seat = dealer_;
+    for (int k = 0; k < 4; ++k, seat = NextSeat(seat)) give(seat, 4);
+  }
+  uint8_t seat = dealer_;
+  for (int k = 0; k < 4; ++k, seat = NextSeat(seat)) give(seat, 1);
+  give(dealer_, 1);
+
+  const int16_t indicator = TakeTile();
+  const int16_t wild = WildOf(indicator);
+  Say(QStringLiteral("wild tile %1, indicator %2").arg(Hex(wild), Hex(indicator)));
+  Send(PacketBuilder(CmdWildTile).Params(0, 0, wild, indicator).Byte(16, 1));
+  PlayFrom(dealer_);
+}
+
+void HandScript::Discard(uint8_t seat, int16_t tile) {
+  std::vector<int16_t>& hand = hands_[IndexOf(seat)];
+  hand.erase(std::find(hand.begin(), hand.end(), tile));
+  Send(PacketBuilder(CmdDiscard).Seat(seat).Param(3, tile));
+}
+
+bool HandScript::DrawFor(uint8_t seat) {
+  if (next_ >= wall_.size()) {
+    finished_ = true;
+    Say(QStringLiteral("hand: the wall is used up"));
+    return false;
+  }
+  const int16_t tile = TakeTile();
+  hands_[IndexOf(seat)].push_back(tile);
+  Send(PacketBuilder(CmdDrawOne).Seat(seat).Param(3, seat == player_ ? tile : 0));
+  return true;
+}
+
+void HandScript::PlayFrom(uint8_t seat) {
+  for (;;) {
+    Send(PacketBuilder(CmdTurnPrompt).Seat(seat).Byte(100, kTurnSeconds));
+    if (seat == player_) {
+      awaiting_player_ = true;
+      return;
+    }
+    const std::vector<int16_t>& hand = hands_[IndexOf(seat)];
+    Discard(seat, hand[random_() % hand.size()]);
+    seat = NextSeat(seat);
+    if (!DrawFor(seat)) return;
+  }
+}
+
+void HandScript::OnClientPackets() {
+  const QList<QByteArray>& packets = server_.Packets();
+  for (; seen_ < packets.size(); ++seen_) {
+    const QByteArray& p = packets[seen_];
+    if (static_cast<uint8_t>(p[kCommandAt]) != CmdDiscard || !awaiting_player_) continue;
+    const int16_t tile = static_cast<uint8_t>(p[15]);
+    const std::vector<int16_t>& hand = PlayerHand();
+    if (std::find(hand.begin(), hand.end(), tile) == hand.end()) {
+      Say(QStringLiteral("player discard %1 is not in the hand; ignored").arg(Hex(tile)));
+      continue;
+    }
+    awaiting_player_ = false;
+    ++player_discards_;
+    Say(QStringLiteral("player discards %1").arg(Hex(tile)));
+    Discard(player_, tile);
+    const uint8_t seat = NextSeat(player_);
+    if (DrawFor(seat)) PlayFrom(seat);
+  }
+}
+
+}  // namespace table_sim
