@@ -21,3 +21,8 @@ void PostToLobby(Client& client, quint32 msg) {
 void RestoreLobbyWindow(Client& client) { SendSysCommand(client, SC_RESTORE_CMD); }
 
 void MinimizeLobbyWindow(Client& client) { SendSysCommand(client, SC_MINIMIZE_CMD); }
+
+void RestoreLobbyAndEnd(Client& client) {
+  RestoreLobbyWindow(client);
+  if (!client.platform.exit->Ended()) client.platform.exit->End(0);
+}

@@ -26,3 +26,5 @@ void PostToLobby(Client& client, quint32 msg);
 // lobby is gone.
 void RestoreLobbyWindow(Client& client);
 void MinimizeLobbyWindow(Client& client);
+// A fault the client cannot go on from: the lobby window is restored and the program ends.
+void RestoreLobbyAndEnd(Client& client);

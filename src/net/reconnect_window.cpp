@@ -57,6 +57,5 @@ void frmReconnect::TimerCount_Timer() {
   // The attempts stop here even where ending the program returns (tests).
   Form_Unload();
   client_.platform.boxes->Show(kGiveUp);
-  RestoreLobbyWindow(client_);
-  client_.platform.exit->End(0);
+  RestoreLobbyAndEnd(client_);
 }

@@ -6,15 +6,6 @@
 #include "net/socks5_proxy.h"
 #include "state/client.h"
 
-namespace {
-
-void EndOnFullRing(Client& client) {
-  RestoreLobbyWindow(client);
-  client.platform.exit->End(0);
-}
-
-}  // namespace
-
 void WireSocketEvents(Client& client) {
   platform::WinsockControl& socket = client.connection.Winsock1;
   socket.onDataArrival = [&client](qint64 bytesTotal) { Winsock1_DataArrival(client, bytesTotal); };
@@ -35,7 +26,7 @@ void ReceiveBytes(Client& client, const char* data, qsizetype size) {
     for (qsizetype i = 0; i < size; ++i) {
       c.ProxyRing[c.ProxyWriteIndex] = static_cast<uint8_t>(data[i]);
       c.ProxyWriteIndex = (c.ProxyWriteIndex + 1) % kProxyRingSize;
-      if (c.ProxyWriteIndex == c.ProxyReadIndex) return EndOnFullRing(client);
+      if (c.ProxyWriteIndex == c.ProxyReadIndex) return RestoreLobbyAndEnd(client);
     }
     OnProxyReply(client, c.SocksStep);
     return;
@@ -43,7 +34,7 @@ void ReceiveBytes(Client& client, const char* data, qsizetype size) {
   for (qsizetype i = 0; i < size; ++i) {
     c.ReceiveRing[c.ReceiveWriteIndex] = static_cast<uint8_t>(data[i]);
     c.ReceiveWriteIndex = (c.ReceiveWriteIndex + 1) % kRingSize;
-    if (c.ReceiveWriteIndex == c.ReceiveReadIndex) return EndOnFullRing(client);
+    if (c.ReceiveWriteIndex == c.ReceiveReadIndex) return RestoreLobbyAndEnd(client);
   }
   c.ReceivePending = true;
   c.ReceiveTicks = 0;

@@ -130,8 +130,7 @@ class FormEventHook final : public QObject {
 }  // namespace
 
 void FailStartup(Client& c) {
-  RestoreLobbyWindow(c);
-  if (!c.platform.exit->Ended()) c.platform.exit->End(0);
+  RestoreLobbyAndEnd(c);
 }
 
 void Form_Load(Client& c, const QString& commandLine) {

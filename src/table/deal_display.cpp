@@ -168,8 +168,7 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
     if (!f.MJ_Image.Exists(image)) {
       // The pointers are in range, so a missing wall image is the table's own fault, not the server's.
       qWarning("PlaceDiscardAndDeal: wall image %d does not exist; back to the lobby", image);
-      RestoreLobbyWindow(client);
-      client.platform.exit->End(0);
+      RestoreLobbyAndEnd(client);
       return;
     }
     forms::Image& img = f.MJ_Image(image);

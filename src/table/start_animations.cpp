@@ -93,8 +93,7 @@ void ShowWallBuilding(Client& c) {
       if (!f.MJ_Image.Exists(i)) {
         // Every table reset lays out the 136 images, so a missing one is the table's own fault.
         qWarning("ShowWallBuilding: wall image %d does not exist; back to the lobby", i);
-        RestoreLobbyWindow(c);
-        c.platform.exit->End(0);
+        RestoreLobbyAndEnd(c);
         return;
       }
     }
