@@ -195,6 +195,8 @@ void ConnectViaProxy(Client& client) {
   // Bounded, so that a dead proxy is reported and an attempt of the reconnect ends.
   const qint64 start = clock.NowMs();
   while (!c.Winsock1.Connected()) {
+    // Closed under the wait (the player left the table meanwhile): nothing to report.
+    if (c.Winsock1.State() == platform::sckClosed) return;
     if (c.Winsock1.State() == platform::sckError || clock.NowMs() - start > kProxyConnectTimeoutMs) {
       return FailHandshake(client, kGreetingFailed);
     }

@@ -94,11 +94,17 @@ QByteArray WinsockControl::GetData() {
 
 qint64 WinsockControl::BytesReceived() const { return socket_ ? socket_->bytesAvailable() : 0; }
 
-// Data still waiting to be written goes out before the connection closes (state 8 meanwhile).
+// Data still waiting to be written goes out before the connection closes (state 8 meanwhile). A
+// connection still being made has nothing to send: it is dropped at once, so the state is 0 as
+// soon as Close returns.
 void WinsockControl::Close() {
   if (!socket_) return;
   closeRequested_ = true;
-  socket_->close();
+  const auto state = socket_->state();
+  if (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState)
+    socket_->abort();
+  else
+    socket_->close();
   peerClosed_ = false;
   failed_ = false;
 }

@@ -340,6 +340,22 @@ TEST(Socks5Handshake, TheWaitForTheProxyEndsAfterTenSeconds) {
   EXPECT_FALSE(p.client.loop.WatchConnection);
 }
 
+TEST(Socks5Handshake, ASocketClosedDuringTheWaitEndsItWithoutAFailure) {
+  testing_support::HangingListener hanging;
+  ASSERT_NE(hanging.Port(), 0);
+  ProxyClient p(hanging.Port());
+  // The leave closes the socket while the attempt waits for the proxy.
+  platform::TimerControl leave(p.fake.clock, [&p] { p.client.connection.Winsock1.Close(); });
+  leave.SetInterval(2000);
+  leave.SetEnabled(true);
+  const qint64 start = p.fake.clock.NowMs();
+  ConnectViaProxy(p.client);
+  leave.SetEnabled(false);
+  EXPECT_LT(p.fake.clock.NowMs() - start, 2100);
+  EXPECT_TRUE(p.fake.boxes.texts.isEmpty()) << p.fake.boxes.texts.join(" ").toStdString();
+  EXPECT_FALSE(p.client.loop.WatchConnection);
+}
+
 // Through a real SOCKS5 server.
 struct MicrosocksSetup {
   MicrosocksSetup(const QString& password) : socks("mjuser", "mjpass"), p(socks.Port(), "mjuser", password) {
