@@ -1,111 +1,167 @@
 #include "anigif/lzw_decoder.h"
 
+#include <cstring>
+
 namespace anigif {
 
 namespace {
 
-constexpr uint16_t kNoCode = 0xFFFF;
-
-// Reads codes least significant bit first from a contiguous buffer.
+// Reads codes least significant bit first from a contiguous buffer through a 64-bit buffer that is
+// refilled a word at a time while 8 bytes are left, then byte by byte.
 class CodeReader {
  public:
-  CodeReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  CodeReader(const uint8_t* data, size_t size) : pos_(data), end_(data + size) {}
 
   // False when fewer than width bits are left.
   bool Read(int width, unsigned& code) {
-    while (bitCount_ < width) {
-      if (pos_ == size_) return false;
-      bits_ |= static_cast<uint64_t>(data_[pos_++]) << bitCount_;
-      bitCount_ += 8;
-    }
-    code = static_cast<unsigned>(bits_ & ((1u << width) - 1));
+    Refill();
+    if (bitCount_ < width) return false;
+    code = static_cast<unsigned>(bits_) & ((1u << width) - 1);
     bits_ >>= width;
     bitCount_ -= width;
     return true;
   }
 
  private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
+  void Refill() {
+    if (end_ - pos_ >= 8) {
+      uint64_t word;
+      std::memcpy(&word, pos_, 8);  // little-endian load: the first byte lands in the low bits
+      // The bytes beyond the whole ones taken are loaded again next time: OR-ing them twice is harmless.
+      bits_ |= word << bitCount_;
+      pos_ += (63 - bitCount_) >> 3;
+      bitCount_ |= 56;
+      return;
+    }
+    while (bitCount_ <= 56 && pos_ != end_) {
+      bits_ |= static_cast<uint64_t>(*pos_++) << bitCount_;
+      bitCount_ += 8;
+    }
+  }
+
+  const uint8_t* pos_;
+  const uint8_t* end_;
   uint64_t bits_ = 0;
   int bitCount_ = 0;
 };
+
+constexpr size_t kChunk = 16;
+
+// Copies length bytes from src, which ends at or before dst or lies outside the output, a chunk at a
+// time; writes up to kChunk - 1 bytes past dst + length, which the caller has checked are inside the
+// output (a later string overwrites them).
+inline void CopyChunks(uint8_t* dst, const uint8_t* src, size_t length) {
+  size_t i = 0;
+  do {
+    uint8_t chunk[kChunk];
+    std::memcpy(chunk, src + i, kChunk);
+    std::memcpy(dst + i, chunk, kChunk);
+    i += kChunk;
+  } while (i < length);
+}
 
 }  // namespace
 
 LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out,
                              size_t outSize, size_t& written) {
   written = 0;
-  if (minCodeSize < 1 || minCodeSize > 8) return LzwResult::BadCodeSize;
+  if (minCodeSize < 1 || minCodeSize > 8) {
+    std::memset(out, 0, outSize);
+    return LzwResult::BadCodeSize;
+  }
   const unsigned clear = 1u << minCodeSize;
   const unsigned end = clear + 1;
   for (unsigned i = 0; i < clear; ++i) {
-    prefix_[i] = kNoCode;
-    suffix_[i] = static_cast<uint8_t>(i);
-    first_[i] = static_cast<uint8_t>(i);
-    length_[i] = 1;
+    literals_[i] = static_cast<uint8_t>(i);
+    table_[i] = {literals_ + i, 1};
   }
+  table_[clear] = table_[end] = {nullptr, 0};
   CodeReader reader(data, size);
   unsigned next = clear + 2;
   int width = minCodeSize + 1;
-  unsigned prev = kNoCode;
+  size_t prevPos = 0, prevLength = 0;  // where the previous code's string lies in out
   size_t pos = 0;
-  while (pos < outSize) {
+  LzwResult result = LzwResult::Ok;
+  bool finished = false;
+  while (!finished && pos < outSize) {
+    // The first code of a stream, or after a clear, must be a literal.
     unsigned code;
     if (!reader.Read(width, code)) {
-      written = pos;
-      return LzwResult::Truncated;
+      result = LzwResult::Truncated;
+      break;
     }
     if (code == clear) {
       next = clear + 2;
       width = minCodeSize + 1;
-      prev = kNoCode;
       continue;
     }
     if (code == end) break;
-    if (prev == kNoCode) {
-      // The first code of a stream, or after a clear, must be a literal.
-      if (code >= clear) {
-        written = pos;
-        return LzwResult::BadCode;
+    if (code > clear) {
+      result = LzwResult::BadCode;
+      break;
+    }
+    out[pos] = static_cast<uint8_t>(code);
+    prevPos = pos++;
+    prevLength = 1;
+    width = LzwWidthFor(static_cast<int>(next), width);  // grows here only for code size 1
+    while (pos < outSize) {
+      if (!reader.Read(width, code)) {
+        result = LzwResult::Truncated;
+        finished = true;
+        break;
       }
-      out[pos++] = static_cast<uint8_t>(code);
-      prev = code;
-      width = LzwWidthFor(static_cast<int>(next), width);  // grows here only for code size 1
-      continue;
+      uint8_t* dst = out + pos;
+      size_t length;
+      if (code < next) {
+        const Entry e = table_[code];
+        length = e.Length;
+        if (length == 0) {
+          if (code == clear) {
+            next = clear + 2;
+            width = minCodeSize + 1;
+          } else {
+            finished = true;  // the end code
+          }
+          break;
+        }
+        if (outSize - pos >= length + kChunk) {
+          CopyChunks(dst, e.String, length);
+        } else {
+          const size_t fit = outSize - pos < length ? outSize - pos : length;
+          std::memmove(dst, e.String, fit);  // src ends at or before dst: memmove only for the checker's sake
+        }
+      } else if (code == next && next < kLzwMaxCodes) {
+        // The string of the entry this code makes: the previous string and its own first byte,
+        // which the copy has not written yet when it reads it.
+        const uint8_t* src = out + prevPos;
+        length = prevLength + 1;
+        if (outSize - pos >= length + kChunk) {
+          CopyChunks(dst, src, prevLength);
+          dst[prevLength] = *src;
+        } else {
+          const size_t fit = outSize - pos < length ? outSize - pos : length;
+          for (size_t i = 0; i < fit; ++i) dst[i] = src[i < prevLength ? i : 0];
+        }
+      } else {
+        result = LzwResult::BadCode;  // beyond the table
+        finished = true;
+        break;
+      }
+      // A full table takes no more entries: the add goes to the spare slot past it.
+      table_[next] = {out + prevPos, prevLength + 1};
+      if (next < kLzwMaxCodes) {
+        ++next;
+        width = LzwWidthFor(static_cast<int>(next), width);
+      }
+      prevPos = pos;
+      prevLength = length;
+      pos += length;
     }
-    unsigned entry = code;
-    uint8_t firstByte;
-    if (code < next) {
-      firstByte = first_[code];
-    } else if (code == next && next < kLzwMaxCodes) {
-      firstByte = first_[prev];  // the KwKwK case: the new entry is prev + its own first byte
-    } else {
-      written = pos;
-      return LzwResult::BadCode;
-    }
-    if (next < kLzwMaxCodes) {
-      prefix_[next] = static_cast<uint16_t>(prev);
-      suffix_[next] = firstByte;
-      first_[next] = first_[prev];
-      length_[next] = static_cast<uint16_t>(length_[prev] + 1);
-      ++next;
-      width = LzwWidthFor(static_cast<int>(next), width);
-    }
-    // Write the string of entry backwards from its last byte; only what fits the output.
-    size_t len = length_[entry];
-    while (pos + len > outSize) {
-      entry = prefix_[entry];
-      --len;
-    }
-    uint8_t* p = out + pos + len;
-    for (unsigned e = entry; e != kNoCode; e = prefix_[e]) *--p = suffix_[e];
-    pos += len;
-    prev = code;
   }
+  if (pos > outSize) pos = outSize;
   written = pos;
-  return LzwResult::Ok;
+  std::memset(out + pos, 0, outSize - pos);
+  return result;
 }
 
 }  // namespace anigif
