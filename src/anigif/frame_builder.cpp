@@ -257,9 +257,10 @@ bool PictureFromBytes(const uint8_t* bytes, size_t length, IndexImage& picture) 
   if (h.interlaced) {
     picture.Indices.resize(pixels);
     const size_t w = static_cast<size_t>(h.width);
-    ForEachInterlacedRow(h.height, [&](int k, int y) {
-      std::memcpy(picture.Indices.data() + y * w, rows.data() + k * w, w);
-    });
+    if (pixels > 0)
+      ForEachInterlacedRow(h.height, [&](int k, int y) {
+        std::memcpy(picture.Indices.data() + y * w, rows.data() + k * w, w);
+      });
   }
   return true;
 }

@@ -54,8 +54,9 @@ class GifReader {
       return;
     }
     uint32_t* palette = model.PaletteStore.data() + static_cast<size_t>(paletteNo) * kPaletteEntries;
-    for (size_t i = 0; i < count; ++i, Pos += 3)
-      palette[i] = (bytes_[Pos] << 16) | (bytes_[Pos + 1] << 8) | bytes_[Pos + 2];
+    const uint8_t* rgb = bytes_.data() + Pos;
+    for (size_t i = 0; i < count; ++i, rgb += 3) palette[i] = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+    Pos += 3 * count;
     palette[256] = static_cast<uint32_t>(count);
   }
   // Skips data sub-blocks and their terminator; may leave Pos past the end.

@@ -1,5 +1,6 @@
 #include "anigif/lzw_decoder.h"
 
+#include <array>
 #include <cstring>
 
 namespace anigif {
@@ -47,6 +48,13 @@ class CodeReader {
 
 constexpr size_t kChunk = 16;
 
+// Byte i is i, with a chunk's room behind the last literal for the chunked copy.
+constexpr auto kLiteralBytes = [] {
+  std::array<uint8_t, 256 + kChunk> bytes{};
+  for (int i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
+  return bytes;
+}();
+
 // Copies length bytes from src, which ends at or before dst or lies outside the output, a chunk at a
 // time; writes up to kChunk - 1 bytes past dst + length, which the caller has checked are inside the
 // output (a later string overwrites them).
@@ -66,15 +74,18 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
                              size_t outSize, size_t& written) {
   written = 0;
   if (minCodeSize < 1 || minCodeSize > 8) {
-    std::memset(out, 0, outSize);
+    if (outSize > 0) std::memset(out, 0, outSize);
     return LzwResult::BadCodeSize;
   }
   const unsigned clear = 1u << minCodeSize;
   const unsigned end = clear + 1;
-  for (unsigned i = 0; i < clear; ++i) {
-    literals_[i] = static_cast<uint8_t>(i);
-    table_[i] = {literals_ + i, 1};
-  }
+  // The literal entries are the same for every stream: copied from a table made once.
+  static constexpr auto kLiterals = [] {
+    std::array<Entry, 256> entries{};
+    for (size_t i = 0; i < 256; ++i) entries[i] = {kLiteralBytes.data() + i, 1};
+    return entries;
+  }();
+  std::memcpy(table_, kLiterals.data(), clear * sizeof(Entry));
   table_[clear] = table_[end] = {nullptr, 0};
   CodeReader reader(data, size);
   unsigned next = clear + 2;
@@ -115,6 +126,7 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
       if (code < next) {
         const Entry e = table_[code];
         length = e.Length;
+        const uint8_t* string = e.String;
         if (length == 0) {
           if (code == clear) {
             next = clear + 2;
@@ -125,10 +137,10 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
           break;
         }
         if (outSize - pos >= length + kChunk) {
-          CopyChunks(dst, e.String, length);
+          CopyChunks(dst, string, length);
         } else {
           const size_t fit = outSize - pos < length ? outSize - pos : length;
-          std::memmove(dst, e.String, fit);  // src ends at or before dst: memmove only for the checker's sake
+          std::memmove(dst, string, fit);  // src ends at or before dst: memmove only for the checker's sake
         }
       } else if (code == next && next < kLzwMaxCodes) {
         // The string of the entry this code makes: the previous string and its own first byte,
@@ -160,7 +172,7 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
   }
   if (pos > outSize) pos = outSize;
   written = pos;
-  std::memset(out + pos, 0, outSize - pos);
+  if (outSize > pos) std::memset(out + pos, 0, outSize - pos);  // out is null for no pixels
   return result;
 }
 

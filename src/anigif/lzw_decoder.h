@@ -32,16 +32,15 @@ class LzwDecoder {
                    size_t& written);
 
  private:
-  // A code's string lies in the output already, or for a literal in literals_: an entry made from
-  // the previous code is that code's string followed by the first byte of the code after it, which
-  // is where the output goes on. Clear and end have length 0. One entry past the table takes the
-  // adds of a full table.
+  // A code's string lies in the output already, or for a literal in a constant table: an entry made
+  // from the previous code is that code's string followed by the first byte of the code after it,
+  // which is where the output goes on. Clear and end have length 0. One entry past the table takes
+  // the adds of a full table.
   struct Entry {
     const uint8_t* String;
     size_t Length;
   };
   Entry table_[kLzwMaxCodes + 1];
-  uint8_t literals_[256 + 16];
 };
 
 }  // namespace anigif

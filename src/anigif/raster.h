@@ -75,6 +75,10 @@ void CoverMaskArea(const IndexStrip& strip, PixelRect src, BitMask& mask, int x,
 void DrawCanvasArea(const RgbaCanvas& canvas, const BitMask* mask, RgbaView target, PixelRect dst,
                     bool stretched);
 
+// Mask bits [x0, x1) of row y as one byte per pixel (1 transparent), and back.
+void ReadMaskRow(const BitMask& mask, int y, int x0, int x1, uint8_t* out);
+void WriteMaskRow(BitMask& mask, int y, int x0, int x1, const uint8_t* in);
+
 void FillCanvasRect(RgbaCanvas& canvas, PixelRect r, uint32_t colour);
 void FillMaskRect(BitMask& mask, PixelRect r, bool transparent);
 
