@@ -1,6 +1,7 @@
 #include "anigif/gif_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -11,6 +12,9 @@
 namespace anigif {
 
 namespace {
+
+// Words are loaded straight from the bytes, which is the file's order on a little-endian machine.
+static_assert(std::endian::native == std::endian::little);
 
 // The byte readers over SourceBytes; Pos is 0-based. A read past the end of the data sets Ended
 // (and gives 0): the scan stops there, keeping the frames completed before, so every step checks
@@ -54,8 +58,13 @@ class GifReader {
       return;
     }
     uint32_t* palette = model.PaletteStore.data() + static_cast<size_t>(paletteNo) * kPaletteEntries;
+    // Four bytes are read for each colour: the byte after the table is there, checked above.
     const uint8_t* rgb = bytes_.data() + Pos;
-    for (size_t i = 0; i < count; ++i, rgb += 3) palette[i] = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+    for (size_t i = 0; i < count; ++i, rgb += 3) {
+      uint32_t word;
+      std::memcpy(&word, rgb, 4);
+      palette[i] = __builtin_bswap32(word) >> 8;
+    }
     Pos += 3 * count;
     palette[256] = static_cast<uint32_t>(count);
   }

@@ -1,11 +1,15 @@
 #include "anigif/lzw_decoder.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace anigif {
 
 namespace {
+
+// Words are loaded straight from the bytes, which is the file's order on a little-endian machine.
+static_assert(std::endian::native == std::endian::little);
 
 // Reads codes least significant bit first from a contiguous buffer through a 64-bit buffer that is
 // refilled a word at a time while 8 bytes are left, then byte by byte.
@@ -15,8 +19,10 @@ class CodeReader {
 
   // False when fewer than width bits are left.
   bool Read(int width, unsigned& code) {
-    Refill();
-    if (bitCount_ < width) return false;
+    if (bitCount_ < width) {
+      Refill();
+      if (bitCount_ < width) return false;
+    }
     code = static_cast<unsigned>(bits_) & ((1u << width) - 1);
     bits_ >>= width;
     bitCount_ -= width;
@@ -88,13 +94,16 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
   std::memcpy(table_, kLiterals.data(), clear * sizeof(Entry));
   table_[clear] = table_[end] = {nullptr, 0};
   CodeReader reader(data, size);
+  Entry* const table = table_;
   unsigned next = clear + 2;
   int width = minCodeSize + 1;
-  size_t prevPos = 0, prevLength = 0;  // where the previous code's string lies in out
-  size_t pos = 0;
+  const uint8_t* prev = out;  // the previous code's string in out
+  size_t prevLength = 0;
+  uint8_t* dst = out;
+  uint8_t* const outEnd = out + outSize;
   LzwResult result = LzwResult::Ok;
   bool finished = false;
-  while (!finished && pos < outSize) {
+  while (!finished && dst < outEnd) {
     // The first code of a stream, or after a clear, must be a literal.
     unsigned code;
     if (!reader.Read(width, code)) {
@@ -111,22 +120,21 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
       result = LzwResult::BadCode;
       break;
     }
-    out[pos] = static_cast<uint8_t>(code);
-    prevPos = pos++;
+    *dst = static_cast<uint8_t>(code);
+    prev = dst++;
     prevLength = 1;
     width = LzwWidthFor(static_cast<int>(next), width);  // grows here only for code size 1
-    while (pos < outSize) {
+    while (dst < outEnd) {
       if (!reader.Read(width, code)) {
         result = LzwResult::Truncated;
         finished = true;
         break;
       }
-      uint8_t* dst = out + pos;
+      const size_t room = static_cast<size_t>(outEnd - dst);
       size_t length;
       if (code < next) {
-        const Entry e = table_[code];
+        const Entry e = table[code];
         length = e.Length;
-        const uint8_t* string = e.String;
         if (length == 0) {
           if (code == clear) {
             next = clear + 2;
@@ -136,23 +144,20 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
           }
           break;
         }
-        if (outSize - pos >= length + kChunk) {
-          CopyChunks(dst, string, length);
-        } else {
-          const size_t fit = outSize - pos < length ? outSize - pos : length;
-          std::memmove(dst, string, fit);  // src ends at or before dst: memmove only for the checker's sake
-        }
+        if (room >= length + kChunk)
+          CopyChunks(dst, e.String, length);
+        else
+          std::memcpy(dst, e.String, room < length ? room : length);
       } else if (code == next && next < kLzwMaxCodes) {
         // The string of the entry this code makes: the previous string and its own first byte,
         // which the copy has not written yet when it reads it.
-        const uint8_t* src = out + prevPos;
         length = prevLength + 1;
-        if (outSize - pos >= length + kChunk) {
-          CopyChunks(dst, src, prevLength);
-          dst[prevLength] = *src;
+        if (room >= length + kChunk) {
+          CopyChunks(dst, prev, prevLength);
+          dst[prevLength] = *prev;
         } else {
-          const size_t fit = outSize - pos < length ? outSize - pos : length;
-          for (size_t i = 0; i < fit; ++i) dst[i] = src[i < prevLength ? i : 0];
+          const size_t fit = room < length ? room : length;
+          for (size_t i = 0; i < fit; ++i) dst[i] = prev[i < prevLength ? i : 0];
         }
       } else {
         result = LzwResult::BadCode;  // beyond the table
@@ -160,19 +165,18 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
         break;
       }
       // A full table takes no more entries: the add goes to the spare slot past it.
-      table_[next] = {out + prevPos, prevLength + 1};
+      table[next] = {prev, prevLength + 1};
       if (next < kLzwMaxCodes) {
         ++next;
         width = LzwWidthFor(static_cast<int>(next), width);
       }
-      prevPos = pos;
+      prev = dst;
       prevLength = length;
-      pos += length;
+      dst += length < room ? length : room;
     }
   }
-  if (pos > outSize) pos = outSize;
-  written = pos;
-  if (outSize > pos) std::memset(out + pos, 0, outSize - pos);  // out is null for no pixels
+  written = static_cast<size_t>(dst - out);
+  if (dst < outEnd) std::memset(dst, 0, static_cast<size_t>(outEnd - dst));
   return result;
 }
 
