@@ -51,7 +51,7 @@ class GifReader {
   // A table of 2^sizeBits colours; one byte must follow it.
   void ReadColorTable(GifModel& model, int paletteNo, int sizeBits) {
     const size_t needed = static_cast<size_t>(paletteNo + 1) * kPaletteEntries;
-    if (model.PaletteStore.size() < needed) model.PaletteStore.resize(needed, 0);
+    if (model.PaletteStore.size() < needed) model.PaletteStore.resize(needed);
     const size_t count = size_t{1} << sizeBits;
     if (Pos + 3 * count >= bytes_.size()) {
       End();

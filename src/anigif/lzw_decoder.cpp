@@ -17,13 +17,13 @@ class CodeReader {
  public:
   CodeReader(const uint8_t* data, size_t size) : pos_(data), end_(data + size) {}
 
-  // False when fewer than width bits are left.
-  bool Read(int width, unsigned& code) {
+  // False when fewer than width bits are left; mask is (1 << width) - 1.
+  bool Read(int width, unsigned mask, unsigned& code) {
     if (bitCount_ < width) {
       Refill();
       if (bitCount_ < width) return false;
     }
-    code = static_cast<unsigned>(bits_) & ((1u << width) - 1);
+    code = static_cast<unsigned>(bits_) & mask;
     bits_ >>= width;
     bitCount_ -= width;
     return true;
@@ -96,7 +96,16 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
   CodeReader reader(data, size);
   Entry* const table = table_;
   unsigned next = clear + 2;
+  // The code width, its mask, and the table size at which it grows (LzwWidthFor, kept as a
+  // threshold so the loop only compares).
   int width = minCodeSize + 1;
+  unsigned mask = 0, growAt = 0;
+  const auto setWidth = [&](int w) {
+    width = w;
+    mask = (1u << w) - 1;
+    growAt = w < kLzwMaxWidth ? 1u << w : ~0u;
+  };
+  setWidth(minCodeSize + 1);
   const uint8_t* prev = out;  // the previous code's string in out
   size_t prevLength = 0;
   uint8_t* dst = out;
@@ -106,13 +115,13 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
   while (!finished && dst < outEnd) {
     // The first code of a stream, or after a clear, must be a literal.
     unsigned code;
-    if (!reader.Read(width, code)) {
+    if (!reader.Read(width, mask, code)) {
       result = LzwResult::Truncated;
       break;
     }
     if (code == clear) {
       next = clear + 2;
-      width = minCodeSize + 1;
+      setWidth(minCodeSize + 1);
       continue;
     }
     if (code == end) break;
@@ -123,42 +132,36 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
     *dst = static_cast<uint8_t>(code);
     prev = dst++;
     prevLength = 1;
-    width = LzwWidthFor(static_cast<int>(next), width);  // grows here only for code size 1
+    if (next >= growAt) setWidth(width + 1);  // only for code size 1, whose table starts full
     while (dst < outEnd) {
-      if (!reader.Read(width, code)) {
+      if (!reader.Read(width, mask, code)) {
         result = LzwResult::Truncated;
         finished = true;
         break;
       }
-      const size_t room = static_cast<size_t>(outEnd - dst);
-      size_t length;
+      const uint8_t* src;
+      size_t length, copied;
+      bool kwkwk = false;
       if (code < next) {
         const Entry e = table[code];
-        length = e.Length;
+        src = e.String;
+        length = copied = e.Length;
         if (length == 0) {
           if (code == clear) {
             next = clear + 2;
-            width = minCodeSize + 1;
+            setWidth(minCodeSize + 1);
           } else {
             finished = true;  // the end code
           }
           break;
         }
-        if (room >= length + kChunk)
-          CopyChunks(dst, e.String, length);
-        else
-          std::memcpy(dst, e.String, room < length ? room : length);
       } else if (code == next && next < kLzwMaxCodes) {
         // The string of the entry this code makes: the previous string and its own first byte,
         // which the copy has not written yet when it reads it.
+        src = prev;
+        copied = prevLength;
         length = prevLength + 1;
-        if (room >= length + kChunk) {
-          CopyChunks(dst, prev, prevLength);
-          dst[prevLength] = *prev;
-        } else {
-          const size_t fit = room < length ? room : length;
-          for (size_t i = 0; i < fit; ++i) dst[i] = prev[i < prevLength ? i : 0];
-        }
+        kwkwk = true;
       } else {
         result = LzwResult::BadCode;  // beyond the table
         finished = true;
@@ -166,13 +169,24 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
       }
       // A full table takes no more entries: the add goes to the spare slot past it.
       table[next] = {prev, prevLength + 1};
-      if (next < kLzwMaxCodes) {
-        ++next;
-        width = LzwWidthFor(static_cast<int>(next), width);
-      }
+      if (next < kLzwMaxCodes && ++next >= growAt) setWidth(width + 1);
       prev = dst;
       prevLength = length;
-      dst += length < room ? length : room;
+      const size_t room = static_cast<size_t>(outEnd - dst);
+      if (room >= length + kChunk) {
+        CopyChunks(dst, src, copied);
+        if (kwkwk) dst[copied] = *src;
+        dst += length;
+        continue;
+      }
+      // The last string: only what fits.
+      const size_t fit = room < length ? room : length;
+      if (kwkwk) {
+        for (size_t i = 0; i < fit; ++i) dst[i] = src[i < copied ? i : 0];
+      } else {
+        std::memcpy(dst, src, fit);
+      }
+      dst += fit;
     }
   }
   written = static_cast<size_t>(dst - out);
