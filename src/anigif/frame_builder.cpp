@@ -157,9 +157,7 @@ bool BuildFrames(GifModel& model, GifHost& host, bool& firstCall) {
   IndexImage picture;
   if (firstCall) return FirstBuild(model, host, firstCall, picture);
   if (model.FrameGifBuffer.empty()) return false;  // no build pending
-  if (model.Frames.size() > 1) {
-    for (int i = 0; i < 256; ++i) model.Strip.Colours[i] = kOpaque | static_cast<uint32_t>(i);
-  }
+  if (model.Frames.size() > 1) model.Strip.Colours = IdentityColours();
   model.LoadedPalette = -1;
   DecodeFrames(model, 2, static_cast<int>(model.Frames.size()), picture);
   CompleteBuild(model, host);

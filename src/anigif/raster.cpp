@@ -82,12 +82,21 @@ void BitMask::Set(int x, int y, bool transparent) {
   byte = transparent ? (byte | bit) : (byte & ~bit);
 }
 
+const std::array<uint32_t, 256>& IdentityColours() {
+  static constexpr std::array<uint32_t, 256> colours = [] {
+    std::array<uint32_t, 256> c{};
+    for (int i = 0; i < 256; ++i) c[i] = kOpaque | static_cast<uint32_t>(i);
+    return c;
+  }();
+  return colours;
+}
+
 bool AllocateStrip(IndexStrip& strip, int width, int height) {
   if (width < 0 || height < 0) return false;
   strip.Width = width;
   strip.Height = height;
   strip.Pixels.assign(static_cast<size_t>(width) * height, 0);
-  for (int i = 0; i < 256; ++i) strip.Colours[i] = kOpaque | static_cast<uint32_t>(i);
+  strip.Colours = IdentityColours();
   return true;
 }
 

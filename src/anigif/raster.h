@@ -53,6 +53,9 @@ struct RgbaCanvas {
   RgbaView View() { return {Pixels.data(), Width, Height, Width}; }
 };
 
+// The strip's colour table while it holds raw indices: entry i is (red 0, green 0, blue i), opaque.
+const std::array<uint32_t, 256>& IdentityColours();
+
 bool AllocateStrip(IndexStrip& strip, int width, int height);
 bool AllocateCanvas(RgbaCanvas& canvas, int width, int height);
 bool AllocateMask(BitMask& mask, int width, int height);
