@@ -274,7 +274,7 @@ bool DecodeIntoStrip(const uint8_t* bytes, size_t length, IndexImage& work, Inde
   const int rows = std::min({f.Height, h.height, strip.Height});
   const int cols = std::min({f.Width, h.width, strip.Width - x});
   size_t written = 0;
-  if (!h.interlaced && x == 0 && h.width == strip.Width && h.height <= strip.Height) {
+  if (!h.interlaced && x == 0 && h.width == strip.Width && h.width == f.Width && h.height <= rows) {
     // The frame's rows lie one after the other in the strip: decoded in place.
     work.Status = work.Decoder.Decode(h.minCodeSize, work.Joined.data(), work.Joined.size(), strip.Row(0),
                                       pixels, written);

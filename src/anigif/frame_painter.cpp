@@ -51,8 +51,10 @@ void RestoreArea(GifModel& model, PixelRect r, const SavedArea& saved) {
     if (i < saved.Canvas.size())
       std::copy_n(saved.Canvas.data() + i, std::min(w, saved.Canvas.size() - i),
                   c.Pixels.data() + static_cast<size_t>(y) * c.Width + x0);
-    if (i < saved.Mask.size())
-      WriteMaskRow(model.Mask, y, x0, x0 + static_cast<int>(std::min(w, saved.Mask.size() - i)), saved.Mask.data() + i);
+    if (i < saved.Mask.size()) {
+      const int n = static_cast<int>(std::min(w, saved.Mask.size() - i));
+      WriteMaskRow(model.Mask, y, x0, x0 + n, saved.Mask.data() + i);
+    }
   }
 }
 
