@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "anigif/frame_builder.h"
 #include "anigif/frame_painter.h"
 #include "anigif/gif_reader.h"
 
@@ -38,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   anigif::GifModel model;
   model.SourceBytes.assign(data, data + size);
   // The scan alone allocates nothing per pixel; LoadGif scans again from a clean model.
-  if (anigif::ScanGif(model) == 0 || RasterBytes(model) > kFuzzBytes) return 0;
+  anigif::ScanGif(model);
+  if (RasterBytes(model) > kFuzzBytes) return 0;
   anigif::DecodeAllHost host;
   const int n = anigif::LoadGif(model, host);
   if (n == 0) return 0;
