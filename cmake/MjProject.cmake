@@ -38,14 +38,17 @@ if(MJ_FUZZ)
   add_custom_target(fuzz_all)
 endif()
 
-# mj_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] CORPUS <dir> [RUNS <n>])
+# mj_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] CORPUS <dir> [RUNS <n>] [MAX_LEN <bytes>])
 # With MJ_FUZZ (clang) a libFuzzer binary run by ctest for a bounded number of runs over a copy of the
 # corpus; otherwise the same harness with a replay main() that feeds every corpus file once, so the
 # harness also runs in the ordinary test presets.
 function(mj_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_RUNS)
     set(ARG_RUNS 20000)
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 65536)
   endif()
   if(MJ_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
@@ -54,7 +57,7 @@ function(mj_add_fuzzer name)
     add_dependencies(fuzz_all ${name})
     add_test(NAME fuzz.${name}
       COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${ARG_CORPUS}
-              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus -DRUNS=${ARG_RUNS}
+              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus -DRUNS=${ARG_RUNS} -DMAX_LEN=${ARG_MAX_LEN}
               -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 900
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

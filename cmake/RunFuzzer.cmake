@@ -5,7 +5,7 @@ file(GLOB seeds ${CORPUS}/*)
 if(seeds)
   file(COPY ${seeds} DESTINATION ${WORK})
 endif()
-execute_process(COMMAND ${FUZZER} -runs=${RUNS} -max_len=65536 -timeout=20 -rss_limit_mb=4096 ${WORK}
+execute_process(COMMAND ${FUZZER} -runs=${RUNS} -max_len=${MAX_LEN} -timeout=20 -rss_limit_mb=4096 ${WORK}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "fuzzer ${FUZZER} failed with ${rc}")

@@ -55,22 +55,12 @@ void FillFrameGifHeader(GifModel& model, int32_t largestLength) {
   model.FrameGifBuffer[10] |= 0x87;
 }
 
-// Copies the decoded picture into the strip at column x, clipped to the strip.
-void RenderIntoStrip(IndexStrip& strip, const IndexImage& picture, const GifFrame& f, int x) {
-  const int rows = std::min({f.Height, picture.Height, strip.Height});
-  const int cols = std::min({f.Width, picture.Width, strip.Width - x});
-  if (rows <= 0 || cols <= 0 || x < 0) return;
-  for (int y = 0; y < rows; ++y)
-    std::memcpy(strip.Row(y) + x, picture.Indices.data() + static_cast<size_t>(y) * picture.Width, cols);
-}
-
-void DecodeFrames(GifModel& model, int first, int last, IndexImage& picture) {
+void DecodeFrames(GifModel& model, int first, int last, IndexImage& work) {
   for (int n = first; n <= last; ++n) {
     const size_t length = WriteFrameGif(model, n);
     GifFrame& f = model.Frame(n);
     f.DataOffset = n == 1 ? 0 : model.Frame(n - 1).DataOffset + model.Frame(n - 1).Width;
-    if (PictureFromBytes(model.FrameGifBuffer.data(), length, picture))
-      RenderIntoStrip(model.Strip, picture, f, f.DataOffset);
+    DecodeIntoStrip(model.FrameGifBuffer.data(), length, work, model.Strip, f, f.DataOffset);
   }
 }
 
@@ -91,11 +81,13 @@ bool FirstBuild(GifModel& model, GifHost& host, bool& firstCall, IndexImage& pic
   const bool frameOneAlone = !run || model.Frames.size() == 1;
   const int64_t stripW = frameOneAlone ? f1.Width : s.stripWidth;
   const int64_t stripH = frameOneAlone ? f1.Height : s.stripHeight;
-  // The bound on memory: a crafted file may declare frames of 65535 x 65535.
-  if (stripW * stripH > kMaxRasterBytes ||
-      int64_t{model.LogicalWidth} * model.LogicalHeight * 4 > kMaxRasterBytes || stripW > INT32_MAX)
+  // The bound on memory: a crafted file may declare frames of 65535 x 65535, or place a tiny frame
+  // far out. Only what is allocated counts: the strip, and the canvas when one will be made.
+  const bool canvas = WantsCanvas(model, run, s);
+  if (stripW * stripH > kMaxRasterBytes || stripW > INT32_MAX ||
+      (canvas && int64_t{model.LogicalWidth} * model.LogicalHeight * 4 > kMaxRasterBytes))
     return false;
-  if (WantsCanvas(model, run, s)) CreateCanvas(model, s.withMask);
+  if (canvas) CreateCanvas(model, s.withMask);
   if (!AllocateStrip(model.Strip, static_cast<int>(stripW), static_cast<int>(stripH))) return false;
   FillFrameGifHeader(model, s.largestLength);
   model.LoadedPalette = -1;
@@ -165,9 +157,7 @@ bool BuildFrames(GifModel& model, GifHost& host, bool& firstCall) {
   IndexImage picture;
   if (firstCall) return FirstBuild(model, host, firstCall, picture);
   if (model.FrameGifBuffer.empty()) return false;  // no build pending
-  if (model.Frames.size() > 1) {
-    for (int i = 0; i < 256; ++i) model.Strip.Colours[i] = kOpaque | static_cast<uint32_t>(i);
-  }
+  if (model.Frames.size() > 1) model.Strip.Colours = IdentityColours();
   model.LoadedPalette = -1;
   DecodeFrames(model, 2, static_cast<int>(model.Frames.size()), picture);
   CompleteBuild(model, host);
@@ -182,30 +172,30 @@ namespace {
 
 // Joins the data sub-blocks starting at pos; stops at the terminator or the end of the bytes.
 void JoinSubBlocks(const uint8_t* bytes, size_t length, size_t pos, std::vector<uint8_t>& joined) {
-  joined.clear();
+  // Sized once to what the bytes could hold at most, so the loop only copies.
+  joined.resize(length - std::min(pos, length));
+  size_t used = 0;
   while (pos < length) {
     const size_t size = bytes[pos++];
     if (size == 0) break;
     const size_t take = std::min(size, length - pos);
-    joined.insert(joined.end(), bytes + pos, bytes + pos + take);
+    std::memcpy(joined.data() + used, bytes + pos, take);
+    used += take;
     pos += take;
   }
+  joined.resize(used);
 }
 
-// Row of the picture for the k-th row of an interlaced stream (passes of every 8th row from 0,
-// every 8th from 4, every 4th from 2, every 2nd from 1).
-void Deinterlace(const uint8_t* rows, int width, int height, uint8_t* out) {
-  static constexpr int kStart[4] = {0, 4, 2, 1};
-  static constexpr int kStep[4] = {8, 8, 4, 2};
-  const size_t w = static_cast<size_t>(width);
-  for (int pass = 0, k = 0; pass < 4; ++pass)
-    for (int y = kStart[pass]; y < height; y += kStep[pass], ++k)
-      std::memcpy(out + y * w, rows + k * w, w);
-}
+// The first image of a GIF: its descriptor's fields and where its data sub-blocks start.
+struct ImageHeader {
+  int width = 0, height = 0;
+  bool interlaced = false;
+  int minCodeSize = 0;
+  size_t dataPos = 0;
+};
 
-}  // namespace
-
-bool PictureFromBytes(const uint8_t* bytes, size_t length, IndexImage& picture) {
+// False when there is no picture to be had (no image, bad code size, above the memory bound).
+bool ReadImageHeader(const uint8_t* bytes, size_t length, ImageHeader& h, LzwResult& status) {
   if (length < kHeaderBytes || std::memcmp(bytes, "GIF", 3) != 0) return false;
   size_t pos = kHeaderBytes;
   if (bytes[10] & 0x80) pos += 3 * (size_t{1} << ((bytes[10] & 7) + 1));
@@ -221,31 +211,87 @@ bool PictureFromBytes(const uint8_t* bytes, size_t length, IndexImage& picture) 
   }
   if (pos + 10 >= length) return false;  // descriptor and code size byte must be there
   const uint8_t* d = bytes + pos + 1;
-  const int width = d[4] | (d[5] << 8), height = d[6] | (d[7] << 8);
+  h.width = d[4] | (d[5] << 8);
+  h.height = d[6] | (d[7] << 8);
   const uint8_t packed = d[8];
+  h.interlaced = (packed & 0x40) != 0;
   pos += 10;
   if (packed & 0x80) pos += 3 * (size_t{1} << ((packed & 7) + 1));
   if (pos >= length) return false;
-  const int minCodeSize = bytes[pos++];
-  const size_t pixels = static_cast<size_t>(width) * height;
-  if (static_cast<int64_t>(pixels) > kMaxRasterBytes) return false;
-  if (minCodeSize < 1 || minCodeSize > 8) {
-    picture.Status = LzwResult::BadCodeSize;
+  h.minCodeSize = bytes[pos++];
+  h.dataPos = pos;
+  if (int64_t{h.width} * h.height > kMaxRasterBytes) return false;
+  if (h.minCodeSize < 1 || h.minCodeSize > 8) {
+    status = LzwResult::BadCodeSize;
     return false;
   }
-  JoinSubBlocks(bytes, length, pos, picture.Joined);
-  picture.Width = width;
-  picture.Height = height;
-  const bool interlaced = (packed & 0x40) != 0;
-  std::vector<uint8_t>& rows = interlaced ? picture.Scratch : picture.Indices;
+  return true;
+}
+
+// Row of the picture for the k-th row of an interlaced stream (passes of every 8th row from 0,
+// every 8th from 4, every 4th from 2, every 2nd from 1).
+template <typename CopyRow>
+void ForEachInterlacedRow(int height, CopyRow copyRow) {
+  static constexpr int kStart[4] = {0, 4, 2, 1};
+  static constexpr int kStep[4] = {8, 8, 4, 2};
+  for (int pass = 0, k = 0; pass < 4; ++pass)
+    for (int y = kStart[pass]; y < height; y += kStep[pass], ++k) copyRow(k, y);
+}
+
+}  // namespace
+
+bool PictureFromBytes(const uint8_t* bytes, size_t length, IndexImage& picture) {
+  ImageHeader h;
+  if (!ReadImageHeader(bytes, length, h, picture.Status)) return false;
+  JoinSubBlocks(bytes, length, h.dataPos, picture.Joined);
+  picture.Width = h.width;
+  picture.Height = h.height;
+  const size_t pixels = static_cast<size_t>(h.width) * h.height;
+  std::vector<uint8_t>& rows = h.interlaced ? picture.Scratch : picture.Indices;
   rows.resize(pixels);
   size_t written = 0;
-  picture.Status = picture.Decoder.Decode(minCodeSize, picture.Joined.data(), picture.Joined.size(),
+  picture.Status = picture.Decoder.Decode(h.minCodeSize, picture.Joined.data(), picture.Joined.size(),
                                           rows.data(), pixels, written);
-  std::fill(rows.begin() + static_cast<ptrdiff_t>(written), rows.end(), 0);
-  if (interlaced) {
+  if (h.interlaced) {
     picture.Indices.resize(pixels);
-    if (pixels) Deinterlace(rows.data(), width, height, picture.Indices.data());
+    const size_t w = static_cast<size_t>(h.width);
+    if (pixels > 0)
+      ForEachInterlacedRow(h.height, [&](int k, int y) {
+        std::memcpy(picture.Indices.data() + y * w, rows.data() + k * w, w);
+      });
+  }
+  return true;
+}
+
+bool DecodeIntoStrip(const uint8_t* bytes, size_t length, IndexImage& work, IndexStrip& strip,
+                     const GifFrame& f, int x) {
+  ImageHeader h;
+  if (!ReadImageHeader(bytes, length, h, work.Status)) return false;
+  JoinSubBlocks(bytes, length, h.dataPos, work.Joined);
+  work.Width = h.width;
+  work.Height = h.height;
+  const size_t pixels = static_cast<size_t>(h.width) * h.height;
+  const int rows = std::min({f.Height, h.height, strip.Height});
+  const int cols = std::min({f.Width, h.width, strip.Width - x});
+  size_t written = 0;
+  if (!h.interlaced && x == 0 && h.width == strip.Width && h.width == f.Width && h.height <= rows) {
+    // The frame's rows lie one after the other in the strip: decoded in place.
+    work.Status = work.Decoder.Decode(h.minCodeSize, work.Joined.data(), work.Joined.size(), strip.Row(0),
+                                      pixels, written);
+    return true;
+  }
+  work.Scratch.resize(pixels);
+  work.Status = work.Decoder.Decode(h.minCodeSize, work.Joined.data(), work.Joined.size(), work.Scratch.data(),
+                                    pixels, written);
+  if (rows <= 0 || cols <= 0 || x < 0) return true;
+  const size_t w = static_cast<size_t>(h.width);
+  const uint8_t* in = work.Scratch.data();
+  if (h.interlaced) {
+    ForEachInterlacedRow(h.height, [&](int k, int y) {
+      if (y < rows) std::memcpy(strip.Row(y) + x, in + k * w, static_cast<size_t>(cols));
+    });
+  } else {
+    for (int y = 0; y < rows; ++y) std::memcpy(strip.Row(y) + x, in + y * w, static_cast<size_t>(cols));
   }
   return true;
 }

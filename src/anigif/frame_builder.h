@@ -17,7 +17,8 @@ struct IndexImage {
   int Width = 0, Height = 0;
   std::vector<uint8_t> Indices;
   LzwResult Status = LzwResult::Ok;
-  // Reused between pictures: the joined data sub-blocks, the rows before de-interlacing.
+  // Reused between pictures: the joined data sub-blocks, the rows before de-interlacing or before
+  // they go into the strip.
   std::vector<uint8_t> Joined, Scratch;
   LzwDecoder Decoder;
 };
@@ -33,6 +34,12 @@ bool BuildFrames(GifModel& model, GifHost& host, bool& firstCall);
 // had (no image, bad code size); truncated or corrupt data gives the pixels decoded before it,
 // the rest index 0, with picture.Status saying which.
 bool PictureFromBytes(const uint8_t* bytes, size_t length, IndexImage& picture);
+
+// Decodes the first image of a GIF held in bytes[0..length) as PictureFromBytes does, straight into
+// the strip at column x (clipped to the strip and to frame f's size); work holds the reused buffers
+// and the status. False when there is no picture, and the strip is left as it was.
+bool DecodeIntoStrip(const uint8_t* bytes, size_t length, IndexImage& work, IndexStrip& strip,
+                     const GifFrame& f, int x);
 
 // Writes the one-image GIF of frame n (not yet decoded) into model.FrameGifBuffer, whose first 781
 // bytes are already filled; returns its length.

@@ -21,26 +21,41 @@ PixelRect Scaled(float sx, float sy, int x, int y, int w, int h) {
           RoundHalfEven(double{sx * static_cast<float>(w)}), RoundHalfEven(double{sy * static_cast<float>(h)})};
 }
 
-// The canvas pixels and mask bits of r, clipped to the canvas (one mask bit per byte).
+// The canvas pixels and mask bits of r, clipped to the canvas (one mask bit per byte), row by row.
 void SaveArea(const GifModel& model, PixelRect r, SavedArea& saved) {
   saved.Canvas.clear();
   saved.Mask.clear();
   const RgbaCanvas& c = model.Canvas;
-  for (int y = std::max(r.Y, 0); y < std::min(r.Y + r.Height, c.Height); ++y)
-    for (int x = std::max(r.X, 0); x < std::min(r.X + r.Width, c.Width); ++x) {
-      saved.Canvas.push_back(c.Pixels[static_cast<size_t>(y) * c.Width + x]);
-      if (model.Mask.Exists()) saved.Mask.push_back(model.Mask.Transparent(x, y));
-    }
+  const int x0 = std::max(r.X, 0), x1 = std::min(r.X + r.Width, c.Width);
+  const int y0 = std::max(r.Y, 0), y1 = std::min(r.Y + r.Height, c.Height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const size_t w = static_cast<size_t>(x1 - x0);
+  saved.Canvas.resize(w * static_cast<size_t>(y1 - y0));
+  if (model.Mask.Exists()) saved.Mask.resize(saved.Canvas.size());
+  for (int y = y0; y < y1; ++y) {
+    const size_t i = static_cast<size_t>(y - y0) * w;
+    std::copy_n(c.Pixels.data() + static_cast<size_t>(y) * c.Width + x0, w, saved.Canvas.data() + i);
+    if (model.Mask.Exists()) ReadMaskRow(model.Mask, y, x0, x1, saved.Mask.data() + i);
+  }
 }
 
 void RestoreArea(GifModel& model, PixelRect r, const SavedArea& saved) {
   RgbaCanvas& c = model.Canvas;
-  size_t i = 0;
-  for (int y = std::max(r.Y, 0); y < std::min(r.Y + r.Height, c.Height); ++y)
-    for (int x = std::max(r.X, 0); x < std::min(r.X + r.Width, c.Width); ++x, ++i) {
-      if (i < saved.Canvas.size()) c.Pixels[static_cast<size_t>(y) * c.Width + x] = saved.Canvas[i];
-      if (i < saved.Mask.size()) model.Mask.Set(x, y, saved.Mask[i] != 0);
+  const int x0 = std::max(r.X, 0), x1 = std::min(r.X + r.Width, c.Width);
+  const int y0 = std::max(r.Y, 0), y1 = std::min(r.Y + r.Height, c.Height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const size_t w = static_cast<size_t>(x1 - x0);
+  // What was saved may be less than the area: only that much goes back, in the same order.
+  for (int y = y0; y < y1; ++y) {
+    const size_t i = static_cast<size_t>(y - y0) * w;
+    if (i < saved.Canvas.size())
+      std::copy_n(saved.Canvas.data() + i, std::min(w, saved.Canvas.size() - i),
+                  c.Pixels.data() + static_cast<size_t>(y) * c.Width + x0);
+    if (i < saved.Mask.size()) {
+      const int n = static_cast<int>(std::min(w, saved.Mask.size() - i));
+      WriteMaskRow(model.Mask, y, x0, x0 + n, saved.Mask.data() + i);
     }
+  }
 }
 
 }  // namespace

@@ -43,18 +43,36 @@ void GifFrameEncoder::WriteSubBlock() {
   sub_block_used_ = 0;
 }
 
+void GifFrameEncoder::PutAccumulatedBytes(int count) {
+  for (int i = 0; i < count; ++i) {
+    sub_block_[1 + sub_block_used_++] = static_cast<std::uint8_t>(accumulator_);
+    accumulator_ >>= 8;
+    if (sub_block_used_ == kFullSubBlock) WriteSubBlock();
+  }
+  pending_bits_ -= 8 * count;
+}
+
+inline void GifFrameEncoder::PutCode(int code) {
+  accumulator_ |= static_cast<std::uint64_t>(code) << pending_bits_;
+  pending_bits_ += code_width_;
+  if (pending_bits_ < 32) return;
+  if (kFullSubBlock - sub_block_used_ > 4) {
+    std::uint8_t* p = sub_block_ + 1 + sub_block_used_;
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(accumulator_ >> (8 * i));
+    sub_block_used_ += 4;
+    accumulator_ >>= 32;
+    pending_bits_ -= 32;
+  } else {
+    PutAccumulatedBytes(4);
+  }
+}
+
 void GifFrameEncoder::PutCompressedCode(int code) {
   if (code >= 0) {
-    accumulator_ |= static_cast<std::uint32_t>(code) << pending_bits_;
-    pending_bits_ += code_width_;
-    while (pending_bits_ >= 8) {
-      sub_block_[1 + sub_block_used_++] = static_cast<std::uint8_t>(accumulator_ & 0xFF);
-      accumulator_ >>= 8;
-      pending_bits_ -= 8;
-      if (sub_block_used_ == kFullSubBlock) WriteSubBlock();
-    }
+    PutCode(code);
     return;
   }
+  PutAccumulatedBytes(pending_bits_ / 8);
   if (pending_bits_ > 0) {
     sub_block_[1 + sub_block_used_++] = static_cast<std::uint8_t>(accumulator_ & 0xFF);
     accumulator_ = 0;
@@ -100,13 +118,13 @@ void GifFrameEncoder::Compress(const EncoderFrame& frame) {
           continue;
         }
       }
-      PutCompressedCode(prefix);
+      PutCode(prefix);
       prefix = p;
       const int c = next_code_;
       hash_keys_[slot] = key;
       hash_codes_[slot] = static_cast<std::uint16_t>(c);
       if (c == kCodeLimit) {
-        PutCompressedCode(kClearCode);  // still at 12 bits
+        PutCode(kClearCode);  // still at 12 bits
         ClearTable();
       } else {
         if (c > (1 << code_width_) - 1) ++code_width_;

@@ -44,6 +44,9 @@ class GifFrameEncoder {
  private:
   void Compress(const EncoderFrame& frame);
   void ClearTable();
+  // Codes gather in a 64-bit accumulator that goes out 4 bytes at a time.
+  void PutCode(int code);
+  void PutAccumulatedBytes(int count);
   void WriteSubBlock();
   void Reserve(std::size_t bytes);
 
@@ -51,7 +54,7 @@ class GifFrameEncoder {
   std::uint16_t hash_codes_[kHashSlots];
   int code_width_ = 9;
   int next_code_ = kFirstFreeCode;
-  std::uint32_t accumulator_ = 0;
+  std::uint64_t accumulator_ = 0;
   int pending_bits_ = 0;
   std::uint8_t sub_block_[1 + kFullSubBlock];
   int sub_block_used_ = 0;

@@ -1,6 +1,7 @@
 #include "anigif/gif_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -12,29 +13,35 @@ namespace anigif {
 
 namespace {
 
-// Thrown by the readers at the end of the data; caught once in ScanGif.
-struct EndOfData {};
+// Words are loaded straight from the bytes, which is the file's order on a little-endian machine.
+static_assert(std::endian::native == std::endian::little);
 
-// The byte readers over SourceBytes; Pos is 0-based.
+// The byte readers over SourceBytes; Pos is 0-based. A read past the end of the data sets Ended
+// (and gives 0): the scan stops there, keeping the frames completed before, so every step checks
+// Ended after each read before it changes anything.
 class GifReader {
  public:
   explicit GifReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
 
   size_t Pos = 0;
+  bool Ended = false;
 
   uint8_t ReadByte() {
-    if (Pos >= bytes_.size()) throw EndOfData{};
+    if (Pos >= bytes_.size()) return End();
     return bytes_[Pos++];
   }
   unsigned ReadWord() {
-    if (Pos + 1 >= bytes_.size()) throw EndOfData{};
+    if (Pos + 1 >= bytes_.size()) return End();
     const unsigned w = bytes_[Pos] | (bytes_[Pos + 1] << 8);
     Pos += 2;
     return w;
   }
   // The n bytes at Pos, or n zero bytes (Pos unchanged) when they are not all there.
   std::string_view ReadBytes(size_t n) {
-    if (n == 0) throw EndOfData{};
+    if (n == 0) {
+      End();
+      return {};
+    }
     work_.assign(n, '\0');
     if (Pos + n > bytes_.size()) return work_;
     std::memcpy(work_.data(), bytes_.data() + Pos, n);
@@ -44,12 +51,21 @@ class GifReader {
   // A table of 2^sizeBits colours; one byte must follow it.
   void ReadColorTable(GifModel& model, int paletteNo, int sizeBits) {
     const size_t needed = static_cast<size_t>(paletteNo + 1) * kPaletteEntries;
-    if (model.PaletteStore.size() < needed) model.PaletteStore.resize(needed, 0);
+    if (model.PaletteStore.size() < needed) model.PaletteStore.resize(needed);
     const size_t count = size_t{1} << sizeBits;
-    if (Pos + 3 * count >= bytes_.size()) throw EndOfData{};
+    if (Pos + 3 * count >= bytes_.size()) {
+      End();
+      return;
+    }
     uint32_t* palette = model.PaletteStore.data() + static_cast<size_t>(paletteNo) * kPaletteEntries;
-    for (size_t i = 0; i < count; ++i, Pos += 3)
-      palette[i] = (bytes_[Pos] << 16) | (bytes_[Pos + 1] << 8) | bytes_[Pos + 2];
+    // Four bytes are read for each colour: the byte after the table is there, checked above.
+    const uint8_t* rgb = bytes_.data() + Pos;
+    for (size_t i = 0; i < count; ++i, rgb += 3) {
+      uint32_t word;
+      std::memcpy(&word, rgb, 4);
+      palette[i] = __builtin_bswap32(word) >> 8;
+    }
+    Pos += 3 * count;
     palette[256] = static_cast<uint32_t>(count);
   }
   // Skips data sub-blocks and their terminator; may leave Pos past the end.
@@ -63,6 +79,11 @@ class GifReader {
   }
 
  private:
+  uint8_t End() {
+    Ended = true;
+    return 0;
+  }
+
   const std::vector<uint8_t>& bytes_;
   std::string work_;
 };
@@ -80,10 +101,17 @@ struct ScanState {
 
 void ReadApplicationExtension(GifModel& model, GifReader& r) {
   const uint8_t size = r.ReadByte();
-  if (EqualsFolded(r.ReadBytes(size), "netscape2.0")) {
-    if (r.ReadByte() == 3) {
+  if (r.Ended) return;
+  const std::string_view id = r.ReadBytes(size);
+  if (r.Ended) return;
+  if (EqualsFolded(id, "netscape2.0")) {
+    const uint8_t blockSize = r.ReadByte();
+    if (r.Ended) return;
+    if (blockSize == 3) {
       r.ReadByte();  // sub-block id, whatever its value
-      model.loops = static_cast<int32_t>(r.ReadWord());
+      const unsigned loops = r.ReadWord();
+      if (r.Ended) return;
+      model.loops = static_cast<int32_t>(loops);
     } else {
       --r.Pos;
     }
@@ -98,19 +126,24 @@ void ReadGraphicControl(GifModel& model, ScanState& s, size_t introducerPos) {
   s.record.DataOffset = static_cast<int32_t>(introducerPos);
   r.ReadByte();  // block size: the fields are taken from their fixed places
   const uint8_t p = r.ReadByte();
+  if (r.Ended) return;
   int disposal = (p >> 2) & 7;
   if (disposal > 3 || (disposal == 3 && model.Frames.empty())) disposal = 0;
   s.record.Disposal = static_cast<uint8_t>(disposal);
   s.record.DelayMs = static_cast<int32_t>(r.ReadWord() * 10);
+  if (r.Ended) return;
   s.record.Transparent = p & 1;
-  if (s.record.Transparent)
+  if (s.record.Transparent) {
     s.record.TransparentIndex = r.ReadByte();
-  else
+    if (r.Ended) return;
+  } else {
     r.Pos = introducerPos + 7;
+  }
   r.SkipSubBlocks();
 }
 
-// False when the image has no colour table at all: the whole file is refused.
+// False when the image has no colour table at all: the whole file is refused. An image cut short
+// (r.Ended) is not kept.
 bool ReadImage(GifModel& model, ScanState& s, size_t separatorPos) {
   GifReader& r = s.reader;
   GifFrame& f = s.record;
@@ -120,9 +153,11 @@ bool ReadImage(GifModel& model, ScanState& s, size_t separatorPos) {
   f.Width = static_cast<int32_t>(r.ReadWord());
   f.Height = static_cast<int32_t>(r.ReadWord());
   const uint8_t p = r.ReadByte();
+  if (r.Ended) return true;
   if (p & 0x80) {
     f.PaletteNo = model.LocalPaletteCount + 1;
     r.ReadColorTable(model, f.PaletteNo, (p & 7) + 1);
+    if (r.Ended) return true;
     model.LocalPaletteCount = f.PaletteNo;
   } else if (!model.HasGlobalTable) {
     return false;
@@ -130,6 +165,7 @@ bool ReadImage(GifModel& model, ScanState& s, size_t separatorPos) {
     f.PaletteNo = 0;
   }
   r.ReadByte();  // minimum code size, not kept
+  if (r.Ended) return true;
   r.SkipSubBlocks();
   BlockEntry block;
   block.BlockStart = static_cast<int32_t>(separatorPos);
@@ -152,41 +188,42 @@ int ScanGif(GifModel& model) {
   model.HasGlobalTable = false;
   ScanState s{GifReader(model.SourceBytes), GifFrame{}, false};
   GifReader& r = s.reader;
-  try {
-    const std::string_view signature = r.ReadBytes(6);
-    if (!EqualsFolded(signature, "gif89a") && !EqualsFolded(signature, "gif87a")) return 0;
-    r.Pos = 10;  // the screen size in the header is not read
-    const uint8_t packed = r.ReadByte();
-    r.Pos = 13;
-    if (packed & 0x80) {
-      model.LocalPaletteCount = 0;
-      r.ReadColorTable(model, 0, (packed & 7) + 1);
-      model.HasGlobalTable = true;
-    }
-    while (static_cast<int>(model.Frames.size()) < kMaxFrames) {
-      const size_t at = r.Pos;
-      const uint8_t b = r.ReadByte();
-      if (b == 0) continue;
-      if (b == 0x21) {
-        const uint8_t label = r.ReadByte();
-        if (label == 0xFF)
-          ReadApplicationExtension(model, r);
-        else if (label == 0xF9)
-          ReadGraphicControl(model, s, at);
-        else
-          r.SkipSubBlocks();
-      } else if (b == 0x2C) {
-        if (!ReadImage(model, s, at)) {
-          model.Frames.clear();
-          model.BlockTable.clear();
-          return 0;
-        }
-      } else {
-        break;  // the trailer, or a byte that starts no block
+  const std::string_view signature = r.ReadBytes(6);
+  if (!EqualsFolded(signature, "gif89a") && !EqualsFolded(signature, "gif87a")) return 0;
+  r.Pos = 10;  // the screen size in the header is not read
+  const uint8_t packed = r.ReadByte();
+  if (r.Ended) return 0;
+  r.Pos = 13;
+  if (packed & 0x80) {
+    model.LocalPaletteCount = 0;
+    r.ReadColorTable(model, 0, (packed & 7) + 1);
+    if (r.Ended) return 0;
+    model.HasGlobalTable = true;
+  }
+  // The frames completed before the end of the data stay.
+  while (static_cast<int>(model.Frames.size()) < kMaxFrames && !r.Ended) {
+    const size_t at = r.Pos;
+    const uint8_t b = r.ReadByte();
+    if (r.Ended) break;
+    if (b == 0) continue;
+    if (b == 0x21) {
+      const uint8_t label = r.ReadByte();
+      if (r.Ended) break;
+      if (label == 0xFF)
+        ReadApplicationExtension(model, r);
+      else if (label == 0xF9)
+        ReadGraphicControl(model, s, at);
+      else
+        r.SkipSubBlocks();
+    } else if (b == 0x2C) {
+      if (!ReadImage(model, s, at)) {
+        model.Frames.clear();
+        model.BlockTable.clear();
+        return 0;
       }
+    } else {
+      break;  // the trailer, or a byte that starts no block
     }
-  } catch (const EndOfData&) {
-    // The frames completed before the end stay.
   }
   return static_cast<int>(model.Frames.size());
 }

@@ -27,15 +27,20 @@ constexpr int LzwWidthFor(int nextCode, int width) {
 class LzwDecoder {
  public:
   // Decodes the joined data sub-blocks (their size bytes removed) into out; written tells how many
-  // pixels were produced (the rest of out is left as it was).
+  // pixels were produced, and out[written..outSize) is set to index 0.
   LzwResult Decode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, size_t outSize,
                    size_t& written);
 
  private:
-  uint16_t prefix_[kLzwMaxCodes];
-  uint16_t length_[kLzwMaxCodes];
-  uint8_t suffix_[kLzwMaxCodes];
-  uint8_t first_[kLzwMaxCodes];
+  // A code's string lies in the output already, or for a literal in a constant table: an entry made
+  // from the previous code is that code's string followed by the first byte of the code after it,
+  // which is where the output goes on. Clear and end have length 0. One entry past the table takes
+  // the adds of a full table.
+  struct Entry {
+    const uint8_t* String;
+    size_t Length;
+  };
+  Entry table_[kLzwMaxCodes + 1];
 };
 
 }  // namespace anigif

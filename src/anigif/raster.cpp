@@ -36,7 +36,45 @@ inline PixelRect ClipSource(PixelRect src, int width, int height) {
   return r;
 }
 
+inline bool MaskBit(const uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+
+inline void SetMaskBit(uint8_t* row, int x, bool transparent) {
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+  row[x >> 3] = transparent ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
+}
+
+// Sets or clears bits [x0, x1) of one mask row: whole bytes at once, the partial ones at the ends
+// through their bit masks.
+void FillMaskRow(uint8_t* row, int x0, int x1, bool transparent) {
+  const auto apply = [&](uint8_t& byte, uint8_t bits) { byte = transparent ? (byte | bits) : (byte & ~bits); };
+  const int first = x0 >> 3, last = (x1 - 1) >> 3;
+  const uint8_t head = static_cast<uint8_t>(0xFF >> (x0 & 7));
+  const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - ((x1 - 1) & 7)));
+  if (first == last) {
+    apply(row[first], head & tail);
+    return;
+  }
+  apply(row[first], head);
+  std::memset(row + first + 1, transparent ? 0xFF : 0x00, static_cast<size_t>(last - first - 1));
+  apply(row[last], tail);
+}
+
+uint8_t* MaskRow(BitMask& mask, int y) { return mask.Bits.data() + static_cast<size_t>(y) * mask.RowBytes; }
+const uint8_t* MaskRow(const BitMask& mask, int y) {
+  return mask.Bits.data() + static_cast<size_t>(y) * mask.RowBytes;
+}
+
 }  // namespace
+
+void ReadMaskRow(const BitMask& mask, int y, int x0, int x1, uint8_t* out) {
+  const uint8_t* row = MaskRow(mask, y);
+  for (int x = x0; x < x1; ++x) *out++ = MaskBit(row, x);
+}
+
+void WriteMaskRow(BitMask& mask, int y, int x0, int x1, const uint8_t* in) {
+  uint8_t* row = MaskRow(mask, y);
+  for (int x = x0; x < x1; ++x) SetMaskBit(row, x, *in++ != 0);
+}
 
 void BitMask::Set(int x, int y, bool transparent) {
   uint8_t& byte = Bits[static_cast<size_t>(y) * RowBytes + (x >> 3)];
@@ -44,12 +82,21 @@ void BitMask::Set(int x, int y, bool transparent) {
   byte = transparent ? (byte | bit) : (byte & ~bit);
 }
 
+const std::array<uint32_t, 256>& IdentityColours() {
+  static constexpr std::array<uint32_t, 256> colours = [] {
+    std::array<uint32_t, 256> c{};
+    for (int i = 0; i < 256; ++i) c[i] = kOpaque | static_cast<uint32_t>(i);
+    return c;
+  }();
+  return colours;
+}
+
 bool AllocateStrip(IndexStrip& strip, int width, int height) {
   if (width < 0 || height < 0) return false;
   strip.Width = width;
   strip.Height = height;
   strip.Pixels.assign(static_cast<size_t>(width) * height, 0);
-  for (int i = 0; i < 256; ++i) strip.Colours[i] = kOpaque | static_cast<uint32_t>(i);
+  strip.Colours = IdentityColours();
   return true;
 }
 
@@ -116,9 +163,14 @@ void CoverMaskArea(const IndexStrip& strip, PixelRect src, BitMask& mask, int x,
   if (!mask.Exists() || !ClipTo({dx, dy, s.Width, s.Height}, mask.Width, mask.Height, c)) return;
   const bool keyed = transparentIndex >= 0 && transparentIndex <= 255;
   for (int my = c.y0; my < c.y1; ++my) {
+    uint8_t* row = MaskRow(mask, my);
+    if (!keyed) {
+      FillMaskRow(row, c.x0, c.x1, false);
+      continue;
+    }
     const uint8_t* in = strip.Row(s.Y + my - dy) + s.X - dx;
     for (int mx = c.x0; mx < c.x1; ++mx)
-      if (!keyed || in[mx] != transparentIndex) mask.Set(mx, my, false);
+      if (in[mx] != transparentIndex) row[mx >> 3] &= static_cast<uint8_t>(~(0x80 >> (mx & 7)));
   }
 }
 
@@ -135,10 +187,21 @@ void DrawCanvasArea(const RgbaCanvas& canvas, const BitMask* mask, RgbaView targ
   for (int y = c.y0; y < c.y1; ++y) {
     const int sy = stretched ? StretchSource(y - dst.Y, canvas.Height, dst.Height) : y - dst.Y;
     const uint32_t* in = canvas.Pixels.data() + static_cast<size_t>(sy) * canvas.Width;
+    const uint8_t* bits = mask ? MaskRow(*mask, sy) : nullptr;
     uint32_t* out = target.Row(y);
+    if (!stretched) {
+      const uint32_t* s = in + (c.x0 - dst.X);
+      if (!bits) {
+        for (int x = c.x0; x < c.x1; ++x, ++s) out[x] = kOpaque | *s;
+        continue;
+      }
+      for (int x = c.x0, sx = c.x0 - dst.X; x < c.x1; ++x, ++sx)
+        if (!MaskBit(bits, sx)) out[x] = kOpaque | in[sx];
+      continue;
+    }
     for (int x = c.x0; x < c.x1; ++x) {
-      const int sx = stretched ? StretchSource(x - dst.X, canvas.Width, dst.Width) : x - dst.X;
-      if (!mask || !mask->Transparent(sx, sy)) out[x] = kOpaque | in[sx];
+      const int sx = StretchSource(x - dst.X, canvas.Width, dst.Width);
+      if (!bits || !MaskBit(bits, sx)) out[x] = kOpaque | in[sx];
     }
   }
 }
@@ -153,8 +216,7 @@ void FillCanvasRect(RgbaCanvas& canvas, PixelRect r, uint32_t colour) {
 void FillMaskRect(BitMask& mask, PixelRect r, bool transparent) {
   Clip c;
   if (!mask.Exists() || !ClipTo(r, mask.Width, mask.Height, c)) return;
-  for (int y = c.y0; y < c.y1; ++y)
-    for (int x = c.x0; x < c.x1; ++x) mask.Set(x, y, transparent);
+  for (int y = c.y0; y < c.y1; ++y) FillMaskRow(MaskRow(mask, y), c.x0, c.x1, transparent);
 }
 
 void MirrorStripArea(IndexStrip& strip, PixelRect r, int flip) {
@@ -179,12 +241,14 @@ void MirrorCanvas(RgbaCanvas& canvas, int flip) {
 void MirrorMask(BitMask& mask, int flip) {
   if (!mask.Exists()) return;
   if (flip & 1)
-    for (int y = 0; y < mask.Height; ++y)
+    for (int y = 0; y < mask.Height; ++y) {
+      uint8_t* row = MaskRow(mask, y);
       for (int l = 0, r = mask.Width - 1; l < r; ++l, --r) {
-        const bool a = mask.Transparent(l, y), b = mask.Transparent(r, y);
-        mask.Set(l, y, b);
-        mask.Set(r, y, a);
+        const bool a = MaskBit(row, l), b = MaskBit(row, r);
+        SetMaskBit(row, l, b);
+        SetMaskBit(row, r, a);
       }
+    }
   if (flip & 2) {
     uint8_t* p = mask.Bits.data();
     const size_t rb = static_cast<size_t>(mask.RowBytes);

@@ -53,6 +53,9 @@ struct RgbaCanvas {
   RgbaView View() { return {Pixels.data(), Width, Height, Width}; }
 };
 
+// The strip's colour table while it holds raw indices: entry i is (red 0, green 0, blue i), opaque.
+const std::array<uint32_t, 256>& IdentityColours();
+
 bool AllocateStrip(IndexStrip& strip, int width, int height);
 bool AllocateCanvas(RgbaCanvas& canvas, int width, int height);
 bool AllocateMask(BitMask& mask, int width, int height);
@@ -74,6 +77,10 @@ void CoverMaskArea(const IndexStrip& strip, PixelRect src, BitMask& mask, int x,
 // Draws the canvas into dst of the target: where the mask is transparent the target stays.
 void DrawCanvasArea(const RgbaCanvas& canvas, const BitMask* mask, RgbaView target, PixelRect dst,
                     bool stretched);
+
+// Mask bits [x0, x1) of row y as one byte per pixel (1 transparent), and back.
+void ReadMaskRow(const BitMask& mask, int y, int x0, int x1, uint8_t* out);
+void WriteMaskRow(BitMask& mask, int y, int x0, int x1, const uint8_t* in);
 
 void FillCanvasRect(RgbaCanvas& canvas, PixelRect r, uint32_t colour);
 void FillMaskRect(BitMask& mask, PixelRect r, bool transparent);

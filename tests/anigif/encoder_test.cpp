@@ -194,6 +194,78 @@ TEST(FrameEncoder, UnusableFramesGiveNoFile) {
   }
 }
 
+// FNV-1a over every byte of every frame's file, each file's size mixed in first.
+std::uint64_t MixInto(std::uint64_t hash, const Bytes& bytes) {
+  const auto mix = [&hash](std::uint8_t b) {
+    hash ^= b;
+    hash *= 0x100000001B3ull;
+  };
+  for (int shift = 0; shift < 64; shift += 8) mix(static_cast<std::uint8_t>(bytes.size() >> shift));
+  for (std::uint8_t b : bytes) mix(b);
+  return hash;
+}
+
+// The exact bytes the encoder writes today, pinned per test image over all its frames: the round
+// trips above accept any valid LZW stream, so a change of the table rules (the probe's stop at a key
+// of 0, the clear once code 4096 is made) or of the packing passes them but not this. When a change of
+// output is meant, the failure prints the new table.
+TEST(FrameEncoder, OutputBytesArePinned) {
+  struct Pin {
+    const char* file;
+    int frames;
+    std::uint64_t hash;
+  };
+  static constexpr Pin kPins[] = {
+      {"animated-red-blue.gif", 4, 0xBFA2239B5B10B9ABull},
+      {"bricks-dither.gif", 1, 0xF107EE6C6D4D44D2ull},
+      {"bricks-gray.gif", 1, 0x2FC8386F6D6927BEull},
+      {"bricks-nodither.gif", 1, 0x30A74C6ABFF214C5ull},
+      {"gifplayer-muybridge.gif", 380, 0x3B498C75C98BEA4Cull},
+      {"harvesters.gif", 1, 0x990FC0A9B69C868Cull},
+      {"hat.gif", 1, 0x86753D43A34115B8ull},
+      {"hibiscus.primitive.gif", 1, 0x217D045C0A1BF62Aull},
+      {"hibiscus.regular.gif", 1, 0xFBB76E7082713222ull},
+      {"hippopotamus.interlaced.gif", 1, 0x4196AC24CC8DC9ACull},
+      {"hippopotamus.masked-with-muybridge.gif", 1, 0xD1D1519CEE155BF4ull},
+      {"hippopotamus.regular.gif", 1, 0x4196AC24CC8DC9ACull},
+      {"muybridge.gif", 15, 0x88A9C8D0422EE046ull},
+      {"pjw-thumbnail.gif", 1, 0x8A9E488E2C66C645ull},
+  };
+  std::string table;
+  bool all_match = true;
+  for (const Pin& pin : kPins) {
+    SCOPED_TRACE(pin.file);
+    std::vector<OwnedFrame> frames;
+    ASSERT_TRUE(SlurpWithGiflib(ReadFile(GifDataDir() / pin.file), &frames));
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    int encoded = 0;
+    for (const OwnedFrame& f : frames) {
+      if (f.width == 0 || f.height == 0) continue;
+      hash = MixInto(hash, anigif::EncodeFrameGif(f.View()));
+      ++encoded;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "      {\"%s\", %d, 0x%016llXull},\n", pin.file, encoded,
+                  static_cast<unsigned long long>(hash));
+    table += line;
+    EXPECT_EQ(encoded, pin.frames);
+    EXPECT_EQ(hash, pin.hash);
+    all_match &= encoded == pin.frames && hash == pin.hash;
+  }
+  // The noisy frame, whose table is cleared many times, on its own.
+  OwnedFrame noise;
+  noise.width = 301;
+  noise.height = 97;
+  std::mt19937 random(7);
+  for (int i = 0; i < noise.width * noise.height; ++i) noise.indices.push_back(static_cast<std::uint8_t>(random() % 256));
+  noise.palette.assign(256, 0x808080);
+  const std::uint64_t noise_hash = MixInto(0xCBF29CE484222325ull, anigif::EncodeFrameGif(noise.View()));
+  EXPECT_EQ(noise_hash, 0xA1A9032E1BE78ADEull);
+  all_match &= noise_hash == 0xA1A9032E1BE78ADEull;
+  if (!all_match) std::printf("pins as the encoder writes now:\n%s  noise 0x%016llX\n", table.c_str(),
+                              static_cast<unsigned long long>(noise_hash));
+}
+
 // Every frame of every test image, encoded by us, decodes to the same indices, and gifdiff sees the
 // same picture as giflib's own encoding of that frame.
 TEST(FrameEncoder, EveryFrameOfTheTestImagesRoundTrips) {

@@ -153,6 +153,40 @@ TEST(BuildFrames, RefusesStripsAndCanvasesAbove64MiB) {
   EXPECT_EQ(gif_test::Load(model, fits, host), 2);
 }
 
+// The bound counts what is allocated: a frame placed far out needs no more than its strip, unless a
+// canvas of the whole picture will be made.
+TEST(BuildFrames, BoundsOnlyTheStripWhenNoCanvasWillBeMade) {
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int frames;
+  };
+  const ImageSpec far{.left = 5000, .top = 5000, .width = 2, .height = 2, .pixels = {1, 2, 3, 0}};
+  const Row rows[] = {
+      {"one 2 x 2 frame at (5000, 5000)", GifBuilder().Image(far).Trailer().bytes, 1},
+      {"every frame restores to the background",
+       GifBuilder().Control(2).Image({.width = 2, .height = 2}).Control(2).Image(far).Trailer().bytes, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    RecordingHost host;
+    GifModel model;
+    ASSERT_EQ(gif_test::Load(model, r.bytes, host), r.frames);
+    EXPECT_EQ(model.LogicalWidth, 5002);
+    EXPECT_FALSE(model.Canvas.Exists());
+    EXPECT_EQ(model.Strip.Width, 2 * r.frames);
+    EXPECT_EQ(model.Strip.Height, 2);
+    const int x = model.Frame(r.frames).DataOffset;
+    EXPECT_EQ(model.Strip.Row(0)[x], 1);
+    EXPECT_EQ(model.Strip.Row(1)[x + 1], 0);
+    EXPECT_EQ(model.Strip.Row(1)[x], 3);
+  }
+  RecordingHost host;
+  GifModel model;
+  const auto withCanvas = GifBuilder().Image({.width = 2, .height = 2}).Image(far).Trailer().bytes;
+  EXPECT_EQ(gif_test::Load(model, withCanvas, host), 0) << "the 5002 x 5002 canvas is still refused";
+}
+
 TEST(PictureFromBytes, TruncatedAndCorruptImagesKeepTheirDecodedPixels) {
   IndexImage picture;
   auto bytes = GifBuilder(2).Image({.width = 8, .height = 8, .pixels = Ramp(8, 8, 4)}).Trailer().bytes;

@@ -77,7 +77,8 @@ TEST(LzwDecoder, TruncationCorruptionAndLimits) {
     EXPECT_EQ(d.result, LzwResult::Truncated);
     ASSERT_GT(d.written, 0u);
     EXPECT_TRUE(std::equal(d.out.begin(), d.out.begin() + d.written, pixels.begin()));
-    EXPECT_EQ(d.out[d.written], 0xEE);
+    EXPECT_TRUE(std::all_of(d.out.begin() + d.written, d.out.end(), [](uint8_t b) { return b == 0; }))
+        << "the pixels not decoded are index 0";
   }
   {
     SCOPED_TRACE("more data than pixels: decoding stops at the last pixel");
