@@ -35,7 +35,7 @@ TEST(HandStart, ParkedPluginPacketsGoOutWithTheLocalSeat) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    DispatchTable t;
+    HandDispatchTable t;
     MainLoopState& l = t.client.loop;
     if (r.parked129) l.HeldOutgoing129 = PacketBuilder(45).Param(0, 129).Seat(9).ToPacket();
     if (r.parked386) l.HeldOutgoing386 = PacketBuilder(45).Param(0, 134).Seat(9).ToPacket();
@@ -58,7 +58,7 @@ TEST(HandStart, ParkedPluginPacketsGoOutWithTheLocalSeat) {
 }
 
 TEST(HandStart, HandFlagsReadyMarksAndTheExitDialog) {
-  DispatchTable t;
+  HandDispatchTable t;
   Client& c = t.client;
   c.dispatch.HandsPlayed = 2;
   c.dispatch.GameOver = -1;
@@ -102,7 +102,7 @@ TEST(HandStart, StakeLabelsByDoublingAndWealth) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    DispatchTable t;
+    HandDispatchTable t;
     MainForm& f = t.form;
     t.client.dispatch.WealthValue = r.wealth;
     f.lbwealth->SetCaption(QStringLiteral("×4"));
@@ -125,7 +125,7 @@ TEST(HandStart, StakeLabelsByDoublingAndWealth) {
 }
 
 TEST(HandStart, ADealerOfNoSideLeavesTheWallAndTheDice) {
-  DispatchTable t(1.0f, 40);
+  HandDispatchTable t(1.0f, 40);
   t.Dispatch(HandStart(3, {0, 2, 3, 4}, 0));
   for (int side = 0; side < 4; ++side) EXPECT_EQ(t.Seat(side).IsDealer, 0);
   EXPECT_EQ(t.client.table.WallFront, 40);
@@ -135,7 +135,7 @@ TEST(HandStart, ADealerOfNoSideLeavesTheWallAndTheDice) {
 }
 
 TEST(HandStart, TheDealerSideAndItsBreak) {
-  DispatchTable t;
+  HandDispatchTable t;
   t.Dispatch(HandStart(4, {0, 2, 3, 4}, 0));  // server seat 2 sits at side 2
   EXPECT_EQ(t.Seat(2).IsDealer, -1);
   EXPECT_EQ(t.client.table.WallFront, 20);
@@ -146,7 +146,7 @@ TEST(HandStart, TheDealerSideAndItsBreak) {
 TEST(HandStart, WatchModeClearsTheTableFirst) {
   for (int16_t watch : {int16_t(-1), int16_t(0)}) {
     SCOPED_TRACE(watch ? "watch mode" : "play mode");
-    DispatchTable t;
+    HandDispatchTable t;
     t.HoldTiles(5);
     t.client.connection.WatchMode = watch;
     t.client.loop.TablePrepared = 0;

@@ -5,8 +5,8 @@
 #include "support/packet_builder.h"
 #include "table/hand_fixture.h"
 
-struct DispatchTable : HandTable {
-  explicit DispatchTable(float scale = 1.0f, int16_t wall_front = 0) : HandTable(scale, wall_front) {}
+struct HandDispatchTable : HandTable {
+  explicit HandDispatchTable(float scale = 1.0f, int16_t wall_front = 0) : HandTable(scale, wall_front) {}
   void Dispatch(const testing_support::PacketBuilder& packet) {
     client.connection.CurrentPacket = packet.ToPacket();
     client.connection.CurrentCommand = DecodeCommandRecord(client.connection.CurrentPacket);

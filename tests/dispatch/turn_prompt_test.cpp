@@ -47,7 +47,7 @@ TEST(TurnPrompt, AnswerStateButtonsAndCountdownByPrompt) {
   };
   for (const PromptRow& r : rows) {
     SCOPED_TRACE(r.name);
-    DispatchTable t;
+    HandDispatchTable t;
     InputState& in = t.client.input;
     t.HoldTiles(r.concealed);
     in.BossKeyActive = r.boss ? -1 : 0;
@@ -89,7 +89,7 @@ TEST(TurnPrompt, AnswerStateButtonsAndCountdownByPrompt) {
 
 TEST(TurnPrompt, CountdownPictureBesideTheSeatWhoseTurnItIs) {
   for (float scale : {1.0f, 0.78125f}) {
-    DispatchTable t(scale);
+    HandDispatchTable t(scale);
     const MainForm& f = t.form;
     const double sx = scale, sy = scale;
     const double below_host = f.Host->Top() + f.Host->Height() + 20 * sy;

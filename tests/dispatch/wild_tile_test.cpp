@@ -33,7 +33,7 @@ TEST(WildTile, PiziTileByRuleAndIndicator) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    DispatchTable t;
+    HandDispatchTable t;
     t.client.table.PiziMode = 1;
     t.Dispatch(WildTile(0, 0x24, r.indicator, r.byte16));
     EXPECT_EQ(t.client.table.IndicatorTile, r.indicator);
@@ -60,7 +60,7 @@ TEST(WildTile, PiziTileByRuleAndIndicator) {
 }
 
 TEST(WildTile, IndicatorTakenFromTheFrontAndHandSortedWithWildTilesFirst) {
-  DispatchTable t(1.0f, 135);
+  HandDispatchTable t(1.0f, 135);
   for (int16_t tile : {0x81, 0x29, 0x45, 0x29, 0x11}) t.Draw(0, tile);
   t.Dispatch(WildTile(0, 0x29, 0x28, 0));
   EXPECT_EQ(t.client.dispatch.IndicatorWallPos, 4) << "the front before the command, after five draws";
@@ -74,14 +74,14 @@ TEST(WildTile, IndicatorTakenFromTheFrontAndHandSortedWithWildTilesFirst) {
 }
 
 TEST(WildTile, FrontAt135MovesOnTo0) {
-  DispatchTable t(1.0f, 135);
+  HandDispatchTable t(1.0f, 135);
   t.Dispatch(WildTile(0, 0x29, 0x28, 0));
   EXPECT_EQ(t.client.dispatch.IndicatorWallPos, 135);
   EXPECT_EQ(t.client.table.WallFront, 0);
 }
 
 TEST(WildTile, WatchModeLeavesTheWatchedHandUnsorted) {
-  DispatchTable t;
+  HandDispatchTable t;
   for (int16_t tile : {0x81, 0x29}) t.Draw(0, tile);
   t.client.connection.WatchMode = -1;
   t.Dispatch(WildTile(0, 0x29, 0x28, 0));
@@ -89,7 +89,7 @@ TEST(WildTile, WatchModeLeavesTheWatchedHandUnsorted) {
 }
 
 TEST(WildTile, CodesWithoutAPictureShowNone) {
-  DispatchTable t;
+  HandDispatchTable t;
   testing_support::WarningCapture warnings;
   // Suit nibble 3 and rank 0x0F: by the formula these would pick pictures past the table.
   t.Dispatch(WildTile(0, 0x3F, 0x9F, 1));
@@ -101,7 +101,7 @@ TEST(WildTile, CodesWithoutAPictureShowNone) {
 // A run whose control never ends its pass: the table window is never shown, so the control is
 // paused or never plays; the dispatcher goes on within the limit and the control is stopped.
 TEST(WildTile, RunAnimationWaitIsBounded) {
-  DispatchTable t;
+  HandDispatchTable t;
   const qint64 start = t.fake.clock.NowMs();
   t.Dispatch(WildTile(3, 0x29, 0x28, 0));
   EXPECT_LE(t.fake.clock.NowMs() - start, static_cast<qint64>(kWildRunWaitLimit * 1000) + 100);
@@ -126,7 +126,7 @@ TEST(WildTile, OnlyARunPlaysItsSound) {
   }
   for (int run : {0, 1}) {
     SCOPED_TRACE(run);
-    DispatchTable t;
+    HandDispatchTable t;
     t.client.sound.FunctionSoundsOn = -1;
     InitSound(t.client);
     ASSERT_TRUE(t.client.sound.Device);
