@@ -6,7 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "chat_script.h"
 #include "chat_table.h"
+#include "core/tiles.h"
+#include "table/table_clearing.h"
+#include "windows/window_frame.h"
 #include "social/chat_line.h"
 #include "social/chat_send.h"
 #include "social/quick_phrases.h"
@@ -379,6 +383,37 @@ TEST(QuickPhraseFile, NoFileOrAHugeNumber) {
     EXPECT_EQ(w.List1->ListCount(), ini ? 255 : 0);
     EXPECT_EQ(w.List2->ListCount(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChatReceive, TheLayoutAndTheCaptionDragHideTheWindows) {
+  ShowChatWindow(client);
+  ResetTableLayout(client);
+  EXPECT_FALSE(ChatWindow(client).isVisible());
+  ShowChatWindow(client);
+  PhraseWindow(client).show();
+  PaintWindowFrame(client);
+  form.LbMove->SetVisible(true);
+  form.LbMove->MouseDown(forms::ButtonLeft, 0, 1, 1);
+  EXPECT_FALSE(ChatWindow(client).isVisible());
+  EXPECT_FALSE(PhraseWindow(client).isVisible());
+}
+
+// The table simulator's chat against the real client.
+TEST_F(QuickPhrases, TableSimRelaysLinesAndItsOpponentsAnswerWithPhrases) {
+  server.onPacket = [this] { table_sim::OnChatPacket(server, server.Packets().last()); };
+  Type("hi");
+  Enter();
+  ASSERT_TRUE(RunUntil([&] { return TalkLines().contains(" 你说道: hi"); }));
+  QByteArray discard = PacketBuilder(CmdDiscard).Seat(4).Param(3, 0x14);  // 20: a multiple of 5
+  table_sim::OnChatPacket(server, discard);
+  // 20 % 3 = 2: server seat 3 says phrase 3, which this client's list holds as "再见".
+  const int side = RelativeSide(4, 8);
+  ASSERT_TRUE(RunUntil([&] { return SpeakBoxOf(client, static_cast<int16_t>(side)) != nullptr; }));
+  EXPECT_EQ(SpeakBoxOf(client, static_cast<int16_t>(side))->labPhrase->Caption(), "再见");
 }
 
 }  // namespace
