@@ -15,7 +15,7 @@ struct Client;
 
 class SpeakBoxForm : public forms::Window {
  public:
-  SpeakBoxForm(Client& client);
+  explicit SpeakBoxForm(Client& client);
   // The four bubble pictures by side; the top-left pixel's colour is the transparent one.
   std::array<QImage, 4> imgSpeakBox;
   forms::Label* labPhrase;

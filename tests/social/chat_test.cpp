@@ -32,6 +32,7 @@ TEST_F(ChatSend, EmptyEnterArmsTheLockAndTooFastDropsTheText) {
   EXPECT_EQ(client.social.ChatAllowed, 0);
   Type("hi");
   Enter();
+  ASSERT_FALSE(TalkLines().isEmpty());
   EXPECT_EQ(TalkLines().last(), "（发送消息太快！）");
   EXPECT_TRUE(form.Chat->Text().isEmpty());
   fake.clock.Run(790);
@@ -354,6 +355,7 @@ TEST_F(QuickPhrases, AReceivedPhraseShowsTheReceiversOwnTextInABubble) {
   form.setWindowState(Qt::WindowMinimized);
   ASSERT_TRUE(Serve(PacketBuilder(19).Seat(top).Param(0, 2).Param(3, 1).Gbk(16, "z")));
   EXPECT_FALSE(SpeakBoxOf(client, 2)) << "minimised: the line only";
+  ASSERT_FALSE(TalkLines().isEmpty());
   EXPECT_EQ(TalkLines().last(), " z");
 }
 
