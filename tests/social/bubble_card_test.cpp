@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "session/table_window.h"
+#include "social/chat_window.h"
 #include "social/player_card.h"
+#include "social/quick_phrases.h"
 #include "social/speech_bubbles.h"
 #include "table/table_fixture.h"
 
@@ -180,5 +182,35 @@ TEST_P(Card, TheStakeTooltipsShowTheirFactors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Card, ::testing::Values(1.0f, 0.78125f));
+
+}  // namespace
+
+namespace {
+
+// The chat and quick-phrase windows open at the same place over the table, by scale.
+TEST_P(Card, TheChatAndPhraseWindowsOpenOverTheTable) {
+  MainForm& f = table.form;
+  const forms::PictureBox& pic = *f.Pic1;
+  const QPoint expected =
+      GetParam() < 1 ? QPoint(static_cast<int>(f.x() + pic.Left() + 0.27 * f.width()),
+                              static_cast<int>(f.y() + pic.Top() + 0.6 * f.height()))
+                     : QPoint(static_cast<int>(f.x() + pic.Left() + 0.3 * pic.Width()),
+                              static_cast<int>(f.y() + pic.Top() + 0.66 * pic.Height()));
+  ShowChatWindow(table.client);
+  EXPECT_EQ(ChatWindow(table.client).pos(), expected);
+  imgword_Click(table.client, 2);
+  EXPECT_EQ(PhraseWindow(table.client).pos(), expected);
+  EXPECT_EQ(PhraseWindow(table.client).size(), QSize(319, 180));
+}
+
+TEST_P(Card, TheHoverPictureIsAskedForOncePerArea) {
+  InstallQuickPhrases(table.client);
+  MoveOver(*table.form.imgword1);
+  EXPECT_TRUE(table.client.social.PhraseHoverAsked[0]);
+  EXPECT_FALSE(table.client.social.PhraseHoverAsked[1]);
+  EXPECT_TRUE(table.form.imgword1->Picture()->isNull()) << "the resources hold no hover picture";
+  MoveOver(*table.form.imgword2);
+  EXPECT_TRUE(table.client.social.PhraseHoverAsked[1]);
+}
 
 }  // namespace
