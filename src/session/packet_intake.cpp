@@ -43,7 +43,7 @@ void HandleChatPacket(Client& client) {
   line.seat = cmd.Seat;
   line.kind = cmd.Params[0];
   line.phrase = cmd.Params[3];
-  ShowChatLine(client, line);
+  ShowReceivedChat(client, line);
   // Any line not from the local seat blinks the chat button, also one that came before seating.
   if (line.seat != 0) c.ChatBlinkCount = 8;
 }

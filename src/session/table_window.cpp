@@ -18,6 +18,7 @@
 #include "session/main_loop.h"
 #include "session/window_geometry.h"
 #include "social/item_plugin_link.h"
+#include "social/social_controls.h"
 #include "social/speech_bubbles.h"
 #include "sound/sound_engine.h"
 #include "state/client.h"
@@ -207,6 +208,7 @@ void Form_Load(Client& c, const QString& commandLine) {
   if (c.display.form) {
     LayoutPlayArea(c);
     InstallHandInput(c);
+    InstallSocialControls(c);
   }
   c.table.SeatTable[0].SeatBit = 0;
   c.dispatch.Reconnected = 0;

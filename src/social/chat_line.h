@@ -1,11 +1,6 @@
 #pragma once
-// A chat line received from the server, decoded by the packet codec and shown here.
-//
-// For now this shows nothing: the quick-phrase bubble and voice, the replacement of the local
-// nickname by "你", the word filter, the chat window list and the two-line system box all belong
-// to the chat window and its system box, which the chat work adds to ShowChatLine. The codec
-// already does the packet side (text decoding, seat to side, the plug-in marker, the chat button's
-// blink count).
+// Chat lines received from the server and shown in the chat window and the two-line system box.
+// The packet intake decodes the packet (text, seat to side, the plug-in marker, the blink count).
 
 #include <QString>
 #include <cstdint>
@@ -20,4 +15,17 @@ struct ChatLine {
   bool fromSide = false;  // both the local SeatBit and the seat nibble were set
 };
 
-void ShowChatLine(Client& client, const ChatLine& line);
+// The received line: the quick-phrase step, the local nickname as "你", the filter, the display.
+void ShowReceivedChat(Client& client, const ChatLine& line);
+
+// The text without the words of the table's filter list.
+QString FilterChat(const QString& text);
+
+// The line wrapped at width display columns into the chat window, its first 45 characters into
+// the system box.
+void ShowChatLine(Client& client, const QString& text, int16_t width);
+// A line into the two-line system box; the two latest lines show, the older on top.
+void PushSystemLine(Client& client, const QString& text);
+// Adds a line to the chat window's list as it stands (no wrapping) and scrolls it to the end;
+// the list keeps its latest 1000 lines.
+void AddChatWindowLine(Client& client, const QString& text);

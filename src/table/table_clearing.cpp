@@ -81,6 +81,7 @@ void ResetTableLayout(Client& client) {
     f.Words->SetVisible(false);
     HideElements(f.Chi, 0, 5);
     HideElements(f.Gang, 0, 4);
+    if (client.social.TalkWindow) client.social.TalkWindow->hide();
   } else {
     qWarning("ResetTableLayout: no table window");
   }

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QWindow>
 
+#include "social/chat_window.h"
+#include "social/quick_phrases.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/table_view.h"
@@ -52,7 +54,8 @@ void ImgMin_Click(Client& c) {
 
 void LbMove_MouseDown(Client& c, int button) {
   if (button != forms::ButtonLeft) return;
-  // The chat and quick-phrase windows hide here once they exist.
+  HideChatWindow(c);
+  HidePhraseWindow(c);
   MainForm& f = *c.display.form;
   f.LbMove->SetMousePointer(forms::PointerSizeAll);
   // The window system moves the window with the mouse until the button is released.

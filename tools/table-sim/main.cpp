@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "chat_script.h"
 #include "hand_script.h"
 #include "scripted_server.h"
 #include "seating_script.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     while (shown < server.Packets().size()) {
       const QByteArray& packet = server.Packets()[shown++];
       Print(Describe(packet));
+      table_sim::OnChatPacket(server, packet);
       if (packet[3] == 18 && !hand) {
         server.Send(SeatingPackets(QString::fromLatin1(packet.mid(16, 16).constData())));
         hand = std::make_unique<table_sim::HandScript>(server, kPlayerBit, seed);
