@@ -187,12 +187,19 @@ TEST(HandReveal, ServerCountsStayInsideTheRow) {
   t.Reveal(1, {0, 0, 0x99, 0x100});
   EXPECT_EQ(t.client.results.RevealedTiles[0][0], 0);
   EXPECT_EQ(t.Seat(1).ConcealedCount, 0);
+  // A meld in slot 3, just before side 1's row: a row of nothing turned up must not reach it.
+  const int16_t meld = t.FreeImage();
+  t.Seat(1).Slots[3] = HandSlot{SlotPeng, 0x23, meld};
+  const int meldPicture = t.Img(meld).PictureId();
+  const double meldTop = t.Img(meld).Top();
   const double left = t.SlotImg(1, 4).Left();
   const double top = t.SlotImg(1, 4).Top();
   t.Seat(2).ConcealedCount = 0;
   t.RevealAll(3);
   EXPECT_DOUBLE_EQ(t.SlotImg(1, 4).Left(), left) << "a side with nothing turned up is left out";
   EXPECT_DOUBLE_EQ(t.SlotImg(1, 4).Top(), top);
+  EXPECT_EQ(t.Img(meld).PictureId(), meldPicture);
+  EXPECT_DOUBLE_EQ(t.Img(meld).Top(), meldTop);
   RevealHand(t.client, 3, {0x11, 0x11, 0x11, 0x11});  // no seat bit
 }
 
