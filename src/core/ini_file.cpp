@@ -22,6 +22,11 @@ void classIniFile::WriteIniKey(const QString& section, const QString& key, const
   platform::WritePrivateProfileString(section, key, value, fileName_);
 }
 
+void classIniFile::WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& entries) {
+  if (!HasPath(fileName_)) return;
+  platform::WritePrivateProfileKeys(section, entries, fileName_);
+}
+
 QString classIniFile::GetIniKey(const QString& section, const QString& key) const {
   if (!HasPath(fileName_)) return QString();
   // The value sits in a blank-filled buffer closed by a NUL: trim the blanks, then drop the NULs.

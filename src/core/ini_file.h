@@ -4,10 +4,14 @@
 // a missing or unreadable file reads as empty values, a failed write leaves the file as it was.
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 class classIniFile {
  public:
   void WriteIniKey(const QString& section, const QString& key, const QString& value);
+  // The keys in order, as that many WriteIniKey calls would write them, in one rewrite of the file.
+  void WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& entries);
   // Empty when the key, the section or the file is missing; no blanks around the value.
   QString GetIniKey(const QString& section, const QString& key) const;
   void INIFileName(const QString& path) { fileName_ = path; }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "net/packet_codec.h"
+#include "results/hand_archive.h"
 #include "social/item_plugin_link.h"
 #include "social/speech_bubbles.h"
 #include "state/client.h"
@@ -39,9 +40,8 @@ void ClearSeatsAndPlayers(Client& c) {
 
 void DeleteHandArchive(Client& c) {
   // Without a program folder there is no archive of ours to delete (never a file at the root).
-  const QString folder = c.connection.ProgramFolderPath();
-  if (folder.isEmpty()) return;
-  const QString path = folder + QStringLiteral("/info.vqx");
+  const QString path = HandArchivePath(c);
+  if (path.isEmpty()) return;
   if (QFile::exists(path)) QFile::remove(path);
 }
 

@@ -149,6 +149,49 @@ bool WriteFile(const QString& fileName, const std::vector<Line>& lines) {
 
 bool HasLineBreak(const QString& s) { return s.contains(QChar('\n')) || s.contains(QChar('\r')); }
 
+// Writes key=value into the lines: the key's line replaced, or a new line at the end of the
+// section, or a new section at the end of the file.
+void SetEntry(std::vector<Line>& lines, const QString& section, const QString& key, const QString& value) {
+  const SectionRange r = FindSection(lines, section);
+  const QByteArray entry = EncodeGbk(key.trimmed()) + '=' + EncodeGbk(value);
+  // New lines follow the file's own line ending; a new file gets the usual CRLF.
+  QByteArray ending = "\r\n";
+  for (const Line& l : lines) {
+    if (!l.ending.isEmpty()) {
+      ending = l.ending;
+      break;
+    }
+  }
+  // Only a line added at the end needs the last line closed first.
+  auto closeLastLine = [&] {
+    if (!lines.empty() && lines.back().ending.isEmpty()) lines.back().ending = ending;
+  };
+  if (r.header < 0) {
+    closeLastLine();
+    lines.push_back({'[' + EncodeGbk(section.trimmed()) + ']', ending});
+    lines.push_back({entry, ending});
+  } else {
+    const qsizetype at = FindKey(lines, r, key);
+    if (at >= 0) {
+      lines[at].text = entry;
+    } else {
+      // After the section's last non-blank line, so blank lines before the next header stay put.
+      qsizetype insertAt = r.header + 1;
+      for (qsizetype i = r.header + 1; i < r.end; ++i)
+        if (!Trimmed(lines[i].text).isEmpty()) insertAt = i + 1;
+      if (insertAt == static_cast<qsizetype>(lines.size())) closeLastLine();
+      lines.insert(lines.begin() + insertAt, Line{entry, ending});
+    }
+  }
+}
+
+bool BreaksStructure(const QString& section, const QString* key, const QString* value) {
+  return HasLineBreak(section) || section.contains(QChar(']')) ||
+         (key && (HasLineBreak(*key) || key->contains(QChar('=')) || key->trimmed().isEmpty() ||
+                  key->trimmed().startsWith(QChar('[')))) ||
+         (value && HasLineBreak(*value));
+}
+
 }  // namespace
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
@@ -174,10 +217,7 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
 
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
                                const std::optional<QString>& value, const QString& fileName) {
-  if (HasLineBreak(section) || section.contains(QChar(']')) ||
-      (key && (HasLineBreak(*key) || key->contains(QChar('=')) || key->trimmed().isEmpty() ||
-               key->trimmed().startsWith(QChar('[')))) ||
-      (value && HasLineBreak(*value))) {
+  if (BreaksStructure(section, key ? &*key : nullptr, value ? &*value : nullptr)) {
     qWarning() << "INI profile: refused a write that would break the structure of" << fileName;
     return false;
   }
@@ -200,37 +240,35 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
       lines.erase(lines.begin() + at);
     }
   } else {
-    const QByteArray entry = EncodeGbk(key->trimmed()) + '=' + EncodeGbk(*value);
-    // New lines follow the file's own line ending; a new file gets the usual CRLF.
-    QByteArray ending = "\r\n";
-    for (const Line& l : lines) {
-      if (!l.ending.isEmpty()) {
-        ending = l.ending;
-        break;
-      }
-    }
-    // Only a line added at the end needs the last line closed first.
-    auto closeLastLine = [&] {
-      if (!lines.empty() && lines.back().ending.isEmpty()) lines.back().ending = ending;
-    };
-    if (r.header < 0) {
-      closeLastLine();
-      lines.push_back({'[' + EncodeGbk(section.trimmed()) + ']', ending});
-      lines.push_back({entry, ending});
-    } else {
-      const qsizetype at = FindKey(lines, r, *key);
-      if (at >= 0) {
-        lines[at].text = entry;
-      } else {
-        // After the section's last non-blank line, so blank lines before the next header stay put.
-        qsizetype insertAt = r.header + 1;
-        for (qsizetype i = r.header + 1; i < r.end; ++i)
-          if (!Trimmed(lines[i].text).isEmpty()) insertAt = i + 1;
-        if (insertAt == static_cast<qsizetype>(lines.size())) closeLastLine();
-        lines.insert(lines.begin() + insertAt, Line{entry, ending});
-      }
+    SetEntry(lines, section, *key, *value);
+  }
+  if (!WriteFile(fileName, lines)) {
+    qWarning() << "INI profile: cannot write" << fileName;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool WritePrivateProfileKeys(const QString& section, const std::vector<std::pair<QString, QString>>& entries,
+                             const QString& fileName) {
+  for (const auto& [key, value] : entries) {
+    if (BreaksStructure(section, &key, &value)) {
+      qWarning() << "INI profile: refused a write that would break the structure of" << fileName;
+      return false;
     }
   }
+  QByteArray bytes;
+  bool exists = false;
+  if (!ReadFile(fileName, &bytes, &exists)) {
+    qWarning() << "INI profile: cannot read" << fileName;
+    return false;
+  }
+  std::vector<Line> lines = SplitLines(bytes);
+  for (const auto& [key, value] : entries) SetEntry(lines, section, key, value);
   if (!WriteFile(fileName, lines)) {
     qWarning() << "INI profile: cannot write" << fileName;
     return false;

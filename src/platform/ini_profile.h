@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -25,5 +27,11 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
 // holds '=' or starts with '['; a section holding ']'); the file is then unchanged.
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
                                const std::optional<QString>& value, const QString& fileName);
+
+// Writes every key=value of entries into section in order, as that many calls of the write above
+// would, with one replacement of the file. Refused as a whole (false, file unchanged) when any
+// name or value would break the file's structure.
+bool WritePrivateProfileKeys(const QString& section, const std::vector<std::pair<QString, QString>>& entries,
+                             const QString& fileName);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // the lower layers filled from the layers above them.
 
 #include "net/socket_events.h"
+#include "results/hero_board.h"
 #include "session/table_window.h"
 #include "state/client.h"
 #include "table/table_view.h"
@@ -12,5 +13,6 @@ Client::Client(platform::Platform& p) : platform(p), loop(*p.clock) {
   up.ShowSystemLine = [this](const QString& text) { ::ShowSystemLine(*this, text); };
   up.ClearSystemLines = [this] { ::ClearSystemLines(*this); };
   up.UnloadGameOverNotice = [this] { UnloadOtherExitDialog(*this); };
+  up.ClearResultsBoards = [this] { ::ClearResultsBoards(*this); };
   up.UnloadTableWindow = [this] { Form_Unload(*this); };
 }

@@ -13,10 +13,10 @@ struct PlayerInfo {
   QString FaceCode;  // "m1".."m10", "w1".."w10"
   uint8_t Sex = 0;   // 1 male voices, 0 female voices
   QString PlayerLocation;
-  // The three 8-byte numbers of the record, held whole.
-  uint64_t Points = 0;
+  // The three 8-byte numbers of the record; points and coins as the results boards settle them.
+  double Points = 0;
   uint64_t Credit = 0;
-  uint64_t Coins = 0;
+  double Coins = 0;
   QString LevelTitle;
   int32_t Logins = 0;
   int32_t Drops = 0;

@@ -1,6 +1,18 @@
 #pragma once
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class ScoreBoard;
+class HeroBoard;
+
+struct ScoreBoardDeleter {
+  void operator()(ScoreBoard* board) const;
+};
+struct HeroBoardDeleter {
+  void operator()(HeroBoard* board) const;
+};
 
 // Another seat's concealed kong of the hand, kept face down.
 struct HiddenKong {
@@ -18,4 +30,16 @@ struct ResultsState {
   int16_t BubbleVisible = 0;
   int16_t BubbleIndex = 0;
   std::array<double, 4> RunningTotals{};  // the all-hands board's totals by side
+  // The hand-score and result-items messages' parts that only the boards read.
+  std::array<int16_t, 4> FanCounts{};  // by side, a signed byte
+  QString PatternText;                 // the server's own name of hu pattern 8
+  QString HandText;                    // one line about the hand
+  // The item plug-in's score information of the hand, by side: reward lines cut by "|" and the
+  // coins they bring; empty and 0 while the plug-in is not running.
+  std::array<QString, 4> ScoreInfoTexts{};
+  std::array<double, 4> ScoreInfoAmounts{};
+  std::array<QString, 4> ScoreInfoNames{};
+  // The results board and the all-hands board, made on first use; null until then.
+  std::unique_ptr<ScoreBoard, ScoreBoardDeleter> Score;
+  std::unique_ptr<HeroBoard, HeroBoardDeleter> Hero;
 };

@@ -12,6 +12,8 @@ struct Upcalls {
   // lobby: the table reset unloads the game-over notice, which may be the window whose click is
   // being handled.
   std::function<void()> UnloadGameOverNotice;
+  // table: the seat displays' reset empties and hides the results boards.
+  std::function<void()> ClearResultsBoards;
   // dispatch: a departure that ends the program unloads the table window first.
   std::function<void()> UnloadTableWindow;
 };

@@ -101,6 +101,7 @@ void HideSeatChangePanel(Client& c) {
 }
 
 void ClearSeatDisplays(Client& c) {
+  if (c.up.ClearResultsBoards) c.up.ClearResultsBoards();
   MainForm* f = Form(c);
   if (!f) return;
   for (int k = 0; k < 4; ++k) {

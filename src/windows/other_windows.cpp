@@ -1,5 +1,6 @@
 #include "windows/other_windows.h"
 
+#include "results/hero_board.h"
 #include "windows/exit_dialogs.h"
 #include "windows/vos_set.h"
 
@@ -7,4 +8,5 @@ void UnloadOtherWindows(Client& c) {
   UnloadExitDialog(c);
   UnloadOtherExitDialog(c);
   UnloadVosSet(c);
+  UnloadResultsBoards(c);
 }

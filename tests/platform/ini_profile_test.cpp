@@ -203,3 +203,24 @@ TEST_F(IniProfile, AFailedWriteLeavesTheFileAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IniProfile, ManyKeysInOneWriteMatchOneWriteEach) {
+  const QByteArray start = "[One]\nAlpha=1\n\n[Two]\r\ngamma=3";
+  const std::vector<std::pair<QString, QString>> keys = {{"alpha", "9"}, {"new", " x "}, {"Alpha", "10"}};
+  Put(start);
+  for (const auto& [key, value] : keys) ASSERT_TRUE(WritePrivateProfileString("One", key, value, path_));
+  ASSERT_TRUE(WritePrivateProfileString("Three", QString("k"), QString("v"), path_));
+  const QByteArray oneByOne = Contents();
+  Put(start);
+  ASSERT_TRUE(platform::WritePrivateProfileKeys("One", keys, path_));
+  ASSERT_TRUE(platform::WritePrivateProfileKeys("Three", {{"k", "v"}}, path_));
+  EXPECT_EQ(Contents(), oneByOne);
+
+  // One value with a line break refuses the whole write.
+  EXPECT_FALSE(platform::WritePrivateProfileKeys("One", {{"ok", "1"}, {"bad", "a\nb"}}, path_));
+  EXPECT_EQ(Contents(), oneByOne);
+}
+
+}  // namespace
