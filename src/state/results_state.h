@@ -1,6 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class ZhahuNotice;
+struct ZhahuNoticeDeleter {
+  void operator()(ZhahuNotice* notice) const;
+};
 
 // Another seat's concealed kong of the hand, kept face down.
 struct HiddenKong {
@@ -18,4 +24,8 @@ struct ResultsState {
   int16_t BubbleVisible = 0;
   int16_t BubbleIndex = 0;
   std::array<double, 4> RunningTotals{};  // the all-hands board's totals by side
+  // The per-hand board's name colours by side (0xRRGGBB): the winner red, the others green.
+  std::array<uint32_t, 4> ScoreNameColours{};
+  // The not-enough-fan notice, made on first use.
+  std::unique_ptr<ZhahuNotice, ZhahuNoticeDeleter> frmZhahu;
 };
