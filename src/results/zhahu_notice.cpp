@@ -57,8 +57,8 @@ void ShowZhahuNotice(Client& c) {
     tableW = f->Pic1->Width();
     tableH = f->Pic1->Height();
   }
-  notice->move(static_cast<int>(std::lround(left + (tableW - notice->width()) / 2)),
-               static_cast<int>(std::lround(top + (tableH - notice->height()) / 2 - 50)));
+  notice->move(static_cast<int>(std::nearbyint(left + (tableW - notice->width()) / 2)),
+               static_cast<int>(std::nearbyint(top + (tableH - notice->height()) / 2 - 50)));
   notice->show();
   notice->raise();
 }
