@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "../sound/disk_audio.h"
+
 #include "input/claim_choices.h"
 #include "results/claim_display.h"
 #include "results/single_kongs.h"
 #include "results/zhahu_notice.h"
+#include "sound/sound_engine.h"
 #include "table/hand_fixture.h"
 
 namespace {
@@ -377,6 +382,74 @@ TEST(ClaimWinner, TheRefusedHuShowsTheNoticeUnlessMinimised) {
   t.form.setWindowState(Qt::WindowMinimized);
   t.Action(0, ActionHuRefused, 0, 0, 0);
   EXPECT_FALSE(t.client.results.frmZhahu->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The claim voices on the effect channel, through SDL's dummy driver: only the file each case
+// expects exists, so the channel plays exactly when the routine built that name.
+struct ClaimSound : ClaimShow {
+  ClaimSound() {
+    EXPECT_TRUE(dir.isValid());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    InitSound(client);
+    client.sound.FunctionSoundsOn = -1;
+    client.sound.VoiceFolder = dir.path() + "/";
+    client.sound.SoundFiles[SoundDiscard] = dir.path() + "/dapai.wav";
+    for (PlayerInfo& p : client.dispatch.SeatInfo) {
+      p.VoiceSet = "27";
+      p.VoiceNumber = "10";
+      p.Sex = 1;
+      p.VoiceVariant = 0;
+    }
+  }
+  ~ClaimSound() { client.sound.Device.reset(); }
+  // Ten seconds of sound, so a started channel is still playing when the test looks.
+  void Wave(const QString& name) {
+    testing_support::WriteWave(dir.path() + "/" + name, 22050, 2, testing_support::Signal(220500, 1, 1000));
+  }
+  bool EffectPlaying() const {
+    return client.sound.Device && client.sound.Device->Playing(SoundDevice::kEffectChannel);
+  }
+  QTemporaryDir dir;
+};
+
+TEST(ClaimSounds, TheVoiceTheChannelPlays) {
+  struct Row {
+    const char* name;
+    int side;
+    int16_t action;
+    TileCode kong;
+    const char* file;  // the only file written besides the discard sound
+    bool playing;
+  };
+  const Row rows[] = {
+      {"another seat's chi", 2, ActionChi, 0x23, "v27101001.wav", true},
+      {"another seat's peng", 3, ActionPeng, 0x23, "v27101002.wav", true},
+      {"another seat's red-dragon kong", 2, ActionSingleKong, 0x15, "v27101004.wav", true},
+      {"another seat's hu", 1, ActionHu, 0, "v27101009.wav", true},
+      {"another seat's pass stops the discard sound", 2, ActionPass, 0, "dapai.wav", false},
+      {"the local exposed kong", 0, ActionExposedKong, 0x45, "v27101003.wav", true},
+      {"the local hu stops the channel", 0, ActionHu, 0, "v27101009.wav", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ClaimSound t;
+    if (!t.client.sound.Device) GTEST_SKIP() << "no dummy audio device";
+    t.Wave("dapai.wav");
+    if (QString(r.file) != "dapai.wav") t.Wave(r.file);
+    PlaySoundFile(t.client, t.client.sound.SoundFiles[SoundDiscard], 0);
+    ASSERT_TRUE(t.EffectPlaying());
+    t.Action(r.side, r.action, r.kong, r.kong, r.kong);
+    EXPECT_EQ(t.EffectPlaying(), r.playing);
+  }
+  ClaimSound t;
+  t.Wave("v27101002.wav");
+  t.client.sound.FunctionSoundsOn = 0;
+  t.Action(2, ActionPeng, 0x23, 0x23, 0x23);
+  EXPECT_FALSE(t.EffectPlaying()) << "function sounds off";
 }
 
 }  // namespace
