@@ -56,7 +56,9 @@ struct ClaimTable : HandTable {
       SCOPED_TRACE(i);
       EXPECT_FALSE(form.Operation(i).Enabled());
       EXPECT_EQ(form.Operation(i).PictureId(), 141 + 3 * i);
-      if (hidden) EXPECT_FALSE(form.Operation(i).Visible());
+      if (hidden) {
+        EXPECT_FALSE(form.Operation(i).Visible());
+      }
     }
   }
   bool NoticeShown() const { return client.results.frmZhahu && client.results.frmZhahu->isVisible(); }

@@ -65,7 +65,9 @@ TEST(ClaimBubble, EachOtherSideSpeaksInItsBubble) {
     EXPECT_TRUE(t.form.Words->Visible());
     EXPECT_EQ(t.form.Words->PictureId(), 184);
     for (int i = 0; i < 3; ++i)
-      if (i != r.side - 1) EXPECT_FALSE(t.form.Speak(i).Visible());
+      if (i != r.side - 1) {
+        EXPECT_FALSE(t.form.Speak(i).Visible());
+      }
     EXPECT_EQ(t.client.results.BubbleIndex, r.side - 1);
     EXPECT_EQ(t.client.results.BubbleVisible, -1);
   }
@@ -154,12 +156,18 @@ TEST(MeldLayout, OtherSidesFirstMelds) {
       EXPECT_DOUBLE_EQ(img.Top(), r.tops[k]);
       EXPECT_EQ(img.Width(), t.client.display.TileWidth[static_cast<size_t>(r.side)]);
       EXPECT_EQ(img.PictureId(), t.TilePicture(PictureIndex(r.side, tiles[k])));
-      EXPECT_EQ(s.Slots[static_cast<size_t>(2 + k)].Kind, r.action == ActionPeng ? SlotPeng : s.Slots[4].Kind);
+      EXPECT_EQ(s.Slots[static_cast<size_t>(2 + k)].Kind, r.action == ActionPeng ? int16_t{SlotPeng} : s.Slots[4].Kind);
     }
     EXPECT_EQ(t.ImageOf(r.side, s.FirstConcealed + s.ConcealedCount - 1), third);
-    if (r.side == 2) EXPECT_DOUBLE_EQ(t.Img(third).Left(), 842 - 18.3 * 34);
-    if (r.side == 1) EXPECT_GT(t.Z(second), t.Z(first));
-    if (r.side == 3) EXPECT_LT(t.Z(second), t.Z(first));
+    if (r.side == 2) {
+      EXPECT_DOUBLE_EQ(t.Img(third).Left(), 842 - 18.3 * 34);
+    }
+    if (r.side == 1) {
+      EXPECT_GT(t.Z(second), t.Z(first));
+    }
+    if (r.side == 3) {
+      EXPECT_LT(t.Z(second), t.Z(first));
+    }
   }
 }
 
@@ -288,8 +296,12 @@ TEST(SingleKongs, TheLocalStacksAtBothScales) {
       EXPECT_EQ(t.Seat(0).ConcealedCount, cc - 1);
       EXPECT_EQ(t.client.table.LastTileImage, image);
     }
-    if (scale != 1.0f) EXPECT_DOUBLE_EQ(t.Img(t.client.table.SpecialKongStacks[8][0]).Left(), 49.09375);
-    if (scale != 1.0f) EXPECT_DOUBLE_EQ(hy - t.Img(t.client.table.SpecialKongStacks[1][0]).Top(), 14.0625);
+    if (scale != 1.0f) {
+      EXPECT_DOUBLE_EQ(t.Img(t.client.table.SpecialKongStacks[8][0]).Left(), 49.09375);
+    }
+    if (scale != 1.0f) {
+      EXPECT_DOUBLE_EQ(hy - t.Img(t.client.table.SpecialKongStacks[1][0]).Top(), 14.0625);
+    }
     const SeatRecord& me = t.Seat(0);
     EXPECT_EQ(me.RedKongs, 3);
     EXPECT_EQ(me.PiziKongs, 1);
