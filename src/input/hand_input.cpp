@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "input/answer_steps.h"
+#include "input/claim_buttons.h"
 #include "input/input_hooks.h"
 #include "net/packet_codec.h"
 #include "results/zhahu_notice.h"
@@ -15,41 +17,6 @@
 namespace {
 
 bool Playing(const Client& c) { return c.connection.WatchMode == 0 && c.input.ButtonLatch[2] != 0; }
-
-void SendAnswer(Client& c, int16_t command, int16_t param3, int16_t param0) {
-  CommandRecord r;
-  r.Command = command;
-  r.Seat = c.table.SeatTable[0].SeatBit;
-  r.Params = {param0, 0, 0, param3};
-  SendCommand(c, r);
-}
-
-// One pass for the prompt: the tests and the setting of AnswerSent keep it to one.
-void SendPassOnce(Client& c) {
-  if (c.input.AnswerSent != 0) return;
-  SendAnswer(c, CmdAction, 0, ActionPass);
-  c.input.AnswerSent = -1;
-}
-
-void PutClaimButtonsAway(Client& c, bool hide) {
-  MainForm* f = c.display.form;
-  if (!f) return;
-  for (int i = 0; i < 5; ++i) {
-    if (!f->Operation.Exists(i)) continue;
-    forms::Image& b = f->Operation(i);
-    b.SetEnabled(false);
-    if (hide) b.SetVisible(false);
-    LoadResourcePicture(c.display.ActionButtonPictures[static_cast<size_t>(3 * i)], QStringLiteral("GIF"), &b);
-  }
-}
-
-void StopTurnCountdown(Client& c) {
-  c.loop.TurnCountdownActive = false;
-  c.loop.Countdown = c.loop.TurnTimeout;
-  HideCountdown(c);
-}
-
-bool MustDiscard(const SeatRecord& me) { return (me.ConcealedCount - 2) % 3 == 0; }
 
 void Discard(Client& c, int16_t index) {
   SeatRecord& me = c.table.SeatTable[0];
@@ -67,13 +34,13 @@ void Discard(Client& c, int16_t index) {
   c.input.State = InputActing;
   c.input.DiscardAllowed = 0;
   StopTurnCountdown(c);
-  SendPassOnce(c);
+  PassOnce(c);
   PutClaimButtonsAway(c, true);
 
   const TileCode tile = me.Slots[static_cast<size_t>(slot)].Tile;
   SetTileSize(c, 0, TileUse::Wall);
   ShowTilePicture(c, index, PictureIndex(0, tile));
-  SendAnswer(c, CmdDiscard, static_cast<int16_t>((tile & 0xFFF) | 0x4000), 0);
+  SendAnswer(c, CmdDiscard, {0, 0, 0, static_cast<int16_t>((tile & 0xFFF) | 0x4000)});
   c.table.LastTileImage = index;
   c.table.LastDiscardSide = 0;
   img->Move((f.Pic1->Width() - img->Width()) / 2, (f.Pic1->Height() - img->Height()) / 2, c.display.TileWidth[0],
@@ -99,7 +66,7 @@ void RightPressPass(Client& c) {
     StopTurnCountdown(c);
     c.loop.TurnTicks = 0;
   }
-  SendPassOnce(c);
+  PassOnce(c);
   PutClaimButtonsAway(c, false);
 }
 
@@ -111,6 +78,7 @@ void InstallHandInput(Client& c) {
   f->MJ_Image.OnMouseMove([&c](int index, int, int, double, double) { MJ_Image_MouseMove(c, index); });
   f->MJ_Image.OnMouseDown([&c](int index, int button, int, double, double) { MJ_Image_MouseDown(c, index, button); });
   f->Pic1->MouseMove = [&c](int, int, double x, double y) { Pic1_MouseMove(c, x, y); };
+  InstallClaimInput(c);
 }
 
 void MJ_Image_MouseMove(Client& c, int index) {

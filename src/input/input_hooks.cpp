@@ -1,5 +1,4 @@
 #include "input/input_hooks.h"
 
 void Pic1_KeyDown(Client&, int16_t&, int16_t) {}
-void AutoActOnTimeout(Client&) {}
 void RevealHiddenTile(Client&, int16_t) {}

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dispatch/dispatcher.h"
+#include "input/claim_buttons.h"
 #include "input/input_hooks.h"
 #include "lobby/lobby_window.h"
 #include "lobby/table_reset.h"

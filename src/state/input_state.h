@@ -18,6 +18,12 @@ struct InputState {
   int16_t AnswerSent = 0;  // -1 once a pass or claim answered the prompt
   std::array<int16_t, 5> ClaimButtonState{};  // chi, peng, kong, hu, pass: 2 while offered
   int16_t OfferedKongs = 0;  // the prompt's mask when it offered a kong
+
+  // The hand slots of the chi options (two per option) and of the kong options (one each); entries
+  // 0 and 1 of ChiSlots and entry 0 of KongSlots hold the claim last sent, which the claim display
+  // reads when the server's broadcast of it comes back.
+  std::array<int16_t, 6> ChiSlots{};
+  std::array<int16_t, 10> KongSlots{};
 };
 
 // HuButtonState(0) after a prompt that offered hu.

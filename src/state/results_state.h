@@ -13,6 +13,10 @@ struct ScoreBoardDeleter {
 struct HeroBoardDeleter {
   void operator()(HeroBoard* board) const;
 };
+class ZhahuNotice;
+struct ZhahuNoticeDeleter {
+  void operator()(ZhahuNotice* notice) const;
+};
 
 // Another seat's concealed kong of the hand, kept face down.
 struct HiddenKong {
@@ -42,4 +46,8 @@ struct ResultsState {
   // The results board and the all-hands board, made on first use; null until then.
   std::unique_ptr<ScoreBoard, ScoreBoardDeleter> Score;
   std::unique_ptr<HeroBoard, HeroBoardDeleter> Hero;
+  // The per-hand board's name colours by side (0xRRGGBB): the winner red, the others green.
+  std::array<uint32_t, 4> ScoreNameColours{};
+  // The not-enough-fan notice, made on first use.
+  std::unique_ptr<ZhahuNotice, ZhahuNoticeDeleter> frmZhahu;
 };

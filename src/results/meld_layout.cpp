@@ -1,0 +1,158 @@
+#include "results/meld_layout.h"
+
+#include <QtGlobal>
+
+#include "state/client.h"
+#include "table/main_form.h"
+#include "table/own_melds.h"
+#include "table/resource_pictures.h"
+#include "table/tile_drawing.h"
+
+namespace {
+
+HandSlot& SlotAt(SeatRecord& s, int i) { return s.Slots[static_cast<size_t>(i)]; }
+
+// The seat's next meld (L - 2..L, L + 3 after it) and `taken` row tiles lie in the 18 slots.
+bool MeldFits(const SeatRecord& s, int taken, int side, const char* who) {
+  const int l = s.LastMeldSlot, f = s.FirstConcealed, c = s.ConcealedCount;
+  if (l - 2 < 0 || l + 3 > kSlots - 1 || f < 0 || c < taken || f + c > kSlots) {
+    qWarning("%s: side %d with meld slot %d and %d tiles from slot %d has no room for the meld; skipped", who, side, l,
+             c, f);
+    return false;
+  }
+  return true;
+}
+
+// Where another seat's meld tile of slot s lies, and its stacking.
+void PlaceOtherMeldTile(Client& c, int side, int slot, const char* who) {
+  SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
+  forms::Image* img = TileImage(c, SlotAt(s, slot).Image, who);
+  if (!img) return;
+  const double sx = c.display.ScaleX, sy = c.display.ScaleY;
+  const double tw = c.display.TileWidth[static_cast<size_t>(side)], th = c.display.TileHeight[static_cast<size_t>(side)];
+  const int k = slot + 1;
+  switch (side) {
+    case 1:
+      img->Move(s.HandX - 5 * sx * k, s.HandY + k * (th - 17 * sy), tw, th);
+      img->ZOrder(forms::BringToFront);
+      break;
+    case 2: img->Move(s.HandX - k * tw, s.HandY, tw, th); break;
+    case 3:
+      img->Move(s.HandX - 5 * sx * k - 10 * sx, s.HandY - k * (th - 17 * sy), tw, th);
+      img->ZOrder(forms::SendToBack);
+      break;
+    default: break;
+  }
+}
+
+void SetMeldSize(Client& c, int side, int image, const char* who) {
+  if (forms::Image* img = TileImage(c, image, who)) {
+    img->SetWidth(c.display.TileWidth[static_cast<size_t>(side)]);
+    img->SetHeight(c.display.TileHeight[static_cast<size_t>(side)]);
+  }
+}
+
+}  // namespace
+
+void PlaceChiPengMeld(Client& c, int side, int16_t action, const std::array<int16_t, 3>& tiles) {
+  const char* who = "PlaceChiPengMeld";
+  SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
+  const int l = s.LastMeldSlot;
+  if (side == 0) {
+    if (!MeldFits(s, 2, side, who)) return;
+    if (action == ActionChi)
+      ShowOwnChi(c, c.input.ChiSlots[0], c.input.ChiSlots[1], tiles);
+    else
+      ShowOwnPeng(c, tiles);
+    s.ConcealedCount -= 2;
+    s.FirstConcealed += 3;
+    s.LastMeldSlot += 3;
+    return;
+  }
+  // The row's third tile moves to the row end, so the row keeps one slot past its end.
+  if (!MeldFits(s, 3, side, who) || s.FirstConcealed + s.ConcealedCount > kSlots - 1) return;
+  const int f = s.FirstConcealed, n = s.ConcealedCount;
+  SlotAt(s, l - 2) = SlotAt(s, f);
+  SlotAt(s, l - 1) = SlotAt(s, f + 1);
+  SlotAt(s, l).Image = c.table.LastTileImage;
+  if (action == ActionPeng)
+    for (int k = 0; k < 3; ++k) SlotAt(s, l - 2 + k) = HandSlot{SlotPeng, tiles[static_cast<size_t>(k)], SlotAt(s, l - 2 + k).Image};
+  SlotAt(s, f + n) = SlotAt(s, f + 2);
+  s.ConcealedCount -= 2;
+  s.FirstConcealed += 3;
+  for (int k = 0; k < 3; ++k) {
+    const int slot = l - 2 + k;
+    ShowTilePicture(c, SlotAt(s, slot).Image, PictureIndex(side, tiles[static_cast<size_t>(k)]));
+    PlaceOtherMeldTile(c, side, slot, who);
+  }
+  s.LastMeldSlot += 3;
+
+  const int end = s.FirstConcealed + s.ConcealedCount - 1;
+  forms::Image* moved = TileImage(c, SlotAt(s, end).Image, who);
+  forms::Image* before = TileImage(c, SlotAt(s, end - 1).Image, who);
+  if (!moved || !before) return;
+  const double sx = c.display.ScaleX;
+  switch (side) {
+    case 1: moved->Move(before->Left() - 5 * sx, before->Top() + 0.65 * c.display.TileWidth[1]); break;
+    case 2: moved->SetLeft(s.HandX - (end + 1.3) * c.display.TileWidth[2]); break;
+    case 3: moved->Move(before->Left() - 5 * sx, before->Top() - 0.65 * c.display.TileWidth[3]); break;
+    default: break;
+  }
+}
+
+void PlaceKongMeld(Client& c, int side, int16_t action, const std::array<int16_t, 3>& tiles) {
+  const char* who = "PlaceKongMeld";
+  SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
+  const bool concealed = action == ActionConcealedKong;
+  if (!MeldFits(s, concealed ? 4 : 3, side, who)) return;
+  c.table.DrawFromFront = 0;
+  c.table.SkipRiverPlacement = -1;
+  const int l = s.LastMeldSlot;
+  int16_t fourth = c.table.LastTileImage;
+  if (side != 0) {
+    const int f = s.FirstConcealed;
+    SlotAt(s, l) = SlotAt(s, f);
+    SlotAt(s, l - 1) = SlotAt(s, f + 1);
+    SlotAt(s, l - 2) = SlotAt(s, f + 2);
+    if (concealed) {
+      fourth = SlotAt(s, f + s.ConcealedCount - 1).Image;
+      c.table.LastTileImage = fourth;
+      ResultsState& r = c.results;
+      if (r.HiddenKongCount >= r.HiddenKongs.size())
+        qWarning("%s: more than %zu hidden kongs in one hand; this one is not kept", who, r.HiddenKongs.size());
+      else
+        r.HiddenKongs[r.HiddenKongCount++] = HiddenKong{fourth, tiles[2], static_cast<int16_t>(side)};
+    }
+    if (forms::Image* img = TileImage(c, fourth, who)) img->ZOrder(forms::BringToFront);
+    s.ConcealedCount -= 3;
+    s.FirstConcealed += 3;
+  }
+  for (int k = 0; k < 3; ++k) SetMeldSize(c, side, SlotAt(s, l - 2 + k).Image, who);
+  if (side == 0) {
+    if (concealed)
+      ShowOwnConcealedKong(c, c.input.KongSlots[0], tiles);
+    else
+      ShowOwnExposedKong(c, c.input.KongSlots[0], tiles);
+    s.ConcealedCount -= concealed ? 4 : 3;
+    s.FirstConcealed += 3;
+    s.LastMeldSlot += 3;
+    return;
+  }
+  SetMeldSize(c, side, fourth, who);
+  for (int k = 0; k < 3; ++k) {
+    const int slot = l - 2 + k;
+    PlaceOtherMeldTile(c, side, slot, who);
+    ShowTilePicture(c, SlotAt(s, slot).Image,
+                    concealed ? LyingBackPicture(side) : PictureIndex(side, tiles[static_cast<size_t>(k)]));
+  }
+  forms::Image* top = TileImage(c, fourth, who);
+  forms::Image* middle = TileImage(c, SlotAt(s, l - 1).Image, who);
+  if (top && middle) {
+    const double sy = c.display.ScaleY;
+    top->Move(middle->Left(), side == 2 ? s.HandY - 18 * sy : middle->Top() - 18 * sy);
+    if (side != 2) top->ZOrder(forms::BringToFront);
+    ShowTilePicture(c, fourth, concealed ? LyingBackPicture(side) : PictureIndex(side, tiles[2]));
+  }
+  if (concealed) --s.ConcealedCount;
+  s.LastMeldSlot += 3;
+}
