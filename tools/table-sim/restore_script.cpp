@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/general_helpers.h"
 #include "core/packet.h"
 #include "hand_script.h"
 #include "packet_builder.h"
@@ -15,8 +16,6 @@ using testing_support::PacketBuilder;
 constexpr int kTurnSeconds = 15;
 constexpr int kDealtTiles = 53;  // thirteen to each seat and the dealer's fourteenth
 constexpr uint8_t kConcealedPair = 0x10;
-
-int IndexOf(uint8_t bit) { return bit == 8 ? 3 : bit == 4 ? 2 : bit == 2 ? 1 : 0; }
 
 }  // namespace
 
@@ -40,11 +39,11 @@ QByteArray RestorePackets(const HandScript& hand, uint8_t playerBit) {
   std::array<int, 4> perSeat{};
   uint8_t seat = hand.DealerBit();
   for (int k = 0; k < 4; ++k, seat = HandScript::NextSeat(seat))
-    perSeat[static_cast<size_t>(IndexOf(seat))] = discards > k ? (discards - k + 3) / 4 : 0;
+    perSeat[static_cast<size_t>(OneHotIndex(seat))] = discards > k ? (discards - k + 3) / 4 : 0;
 
   for (uint8_t bit : {1, 2, 4, 8}) {
     PacketBuilder b(CmdRestoreState);
-    b.Seat(bit).Extra(static_cast<quint8>(perSeat[static_cast<size_t>(IndexOf(bit))])).Params(0, hand.TilesTaken(), 0, 135);
+    b.Seat(bit).Extra(static_cast<quint8>(perSeat[static_cast<size_t>(OneHotIndex(bit))])).Params(0, hand.TilesTaken(), 0, 135);
     const std::vector<int16_t>& tiles = hand.Hand(bit);
     for (size_t k = 0; k < tiles.size() && k < 24; ++k) {
       b.Byte(static_cast<int>(16 + 2 * k), kConcealedPair);
