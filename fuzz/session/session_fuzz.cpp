@@ -18,7 +18,9 @@
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "table/table_clearing.h"
 #include "table/table_layout.h"
+#include "table/table_model.h"
 
 namespace {
 
@@ -34,21 +36,41 @@ void StartApplication() {
   new QApplication(argc, argv);
 }
 
+// One table window per process: laying it out takes far longer than a run. Each input gets a fresh
+// client whose table is reset as before a hand.
+struct Table {
+  testing_support::FakePlatform fake;
+  Client client{fake.platform};
+  MainForm form{fake.clock};
+  Table() {
+    client.display.form = &form;
+    BuildPictureTables(client);
+    LayoutTableControls(client);
+    LayoutPlayArea(client);
+    client.display.form = nullptr;
+  }
+};
+
 }  // namespace
+
+// Fontconfig keeps its caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (qInstallMessageHandler(Quiet), StartApplication(), true);
   (void)quiet;
   if (size < 2) return 0;
 
-  testing_support::FakePlatform fake;
+  static Table* table = new Table();
+  testing_support::FakePlatform& fake = table->fake;
+  fake.exit.ended = false;
   auto client = std::make_unique<Client>(fake.platform);
-  MainForm form(fake.clock);
   Client& c = *client;
-  c.display.form = &form;
+  c.display.form = &table->form;
   BuildPictureTables(c);
-  LayoutTableControls(c);
-  LayoutPlayArea(c);
+  ClearTable(c);
+  ResetTableLayout(c);
+  ResetSeats(c);
   c.connection.LobbyTitle = "lobby";
   c.table.SeatTable[0].SeatBit = data[0] & 15;
   c.table.SeatTable[0].AccountName = "me";
