@@ -7,6 +7,8 @@
 #include "dispatch/hand_start.h"
 #include "dispatch/login_answer.h"
 #include "dispatch/player_info.h"
+#include "dispatch/restore_header.h"
+#include "dispatch/restore_seats.h"
 #include "dispatch/seat_names.h"
 #include "dispatch/table_state.h"
 #include "dispatch/turn_prompt.h"
@@ -104,9 +106,9 @@ void DispatchServerCommand(Client& c, CommandRecord& cmd) {
     case CmdWildTile: WildTileCommand(c, cmd); return;
     case CmdHandScore:
     case CmdRevealHand:
-    case CmdResultItems:
-    case CmdRestoreState:
-    case CmdRestoreHeader: LogUnhandled(cmd); return;
+    case CmdResultItems: LogUnhandled(cmd); return;
+    case CmdRestoreState: RestoreSeatTiles(c, cmd); return;
+    case CmdRestoreHeader: ApplyRestoreHeader(c, cmd); return;
     default: Relay(c); return;
   }
 }

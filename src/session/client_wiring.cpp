@@ -1,6 +1,8 @@
 // Where the layers are joined: a Client is born with its socket's events wired and the upcalls of
 // the lower layers filled from the layers above them.
 
+#include "dispatch/player_info.h"
+#include "dispatch/seat_info_record.h"
 #include "net/socket_events.h"
 #include "results/hero_board.h"
 #include "session/table_window.h"
@@ -15,4 +17,6 @@ Client::Client(platform::Platform& p) : platform(p), loop(*p.clock) {
   up.UnloadGameOverNotice = [this] { UnloadOtherExitDialog(*this); };
   up.ClearResultsBoards = [this] { ::ClearResultsBoards(*this); };
   up.UnloadTableWindow = [this] { Form_Unload(*this); };
+  up.DecodeSeatInfo = [](PlayerInfo& info, const Packet& packet) { ::DecodeSeatInfo(info, packet); };
+  up.PortraitIndex = [](const QString& faceCode) { return ::PortraitIndex(faceCode); };
 }

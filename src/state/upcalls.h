@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "state/dispatch_state.h"
+
 struct Upcalls {
   // net: the proxy and the reconnect write the table window's two-line system box.
   std::function<void(const QString&)> ShowSystemLine;
@@ -16,4 +18,8 @@ struct Upcalls {
   std::function<void()> ClearResultsBoards;
   // dispatch: a departure that ends the program unloads the table window first.
   std::function<void()> UnloadTableWindow;
+  // spectator: the table set-up reads the stored player-information packets as the dispatcher's
+  // record reader does, and picks portraits by its rule.
+  std::function<void(PlayerInfo&, const Packet&)> DecodeSeatInfo;
+  std::function<int(const QString&)> PortraitIndex;
 };

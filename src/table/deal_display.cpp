@@ -17,6 +17,45 @@ using forms::SendToBack;
 
 namespace {
 
+void PlaceInRiver(Client& client, uint8_t seatBit, uint8_t count) {
+  TableModel& t = client.table;
+  if (t.SkipRiverPlacement != 0 || t.LastTileImage < 0) return;
+  if (count == 1) platform::SleepSeconds(client.clock(), 0.4f);
+  const int s = t.LastDiscardSide;
+  // The local seat's discard waits until the seat after it (on side 3) draws: until then a claim
+  // may still take it.
+  const bool waits = s == 0 && seatBit != t.SeatTable[3].SeatBit;
+  if (!waits && s <= 3) {
+    if (forms::Image* img = TileImage(client, t.LastTileImage, "PlaceDiscardAndDeal")) {
+      SetTileSize(client, s, TileUse::Wall);
+      const SeatRecord& r = t.SeatTable[s];
+      img->Move(r.RiverX, r.RiverY, client.display.TileWidth[s], client.display.TileHeight[s]);
+      img->ZOrder(s == 0 || s == 3 ? SendToBack : BringToFront);
+      if (s == 3) RelayerRightRiver(client);
+      AdvanceRiver(client, s);
+      client.loop.BlinkCount = 3;
+    }
+  }
+  if (forms::Image* indicator = TileImage(client, client.dispatch.IndicatorWallPos, "PlaceDiscardAndDeal"))
+    indicator->ZOrder(BringToFront);
+}
+
+// The wall image the next tile is: the front, or the back for a replacement draw after a kong.
+int TakeWallImage(Client& client, bool from_back) {
+  TableModel& t = client.table;
+  if (from_back) {
+    const int image = t.WallBack;
+    t.WallBack = NextWallBack(t.WallBack);
+    ShowIndicatorTile(client);
+    return image;
+  }
+  const int image = t.WallFront;
+  t.WallFront = static_cast<int16_t>((t.WallFront + 1) % kTileImages);
+  return image;
+}
+
+}  // namespace
+
 // Side 3's river grows toward the middle, each tile over the next, so its stacking is rebuilt
 // after every tile: within a column of eight the earlier tile lies above the later one, and the
 // newest column lies above the one before it (columns two apart do not overlap).
@@ -81,45 +120,6 @@ void AdvanceRiver(Client& client, int s) {
     }
   }
 }
-
-void PlaceInRiver(Client& client, uint8_t seatBit, uint8_t count) {
-  TableModel& t = client.table;
-  if (t.SkipRiverPlacement != 0 || t.LastTileImage < 0) return;
-  if (count == 1) platform::SleepSeconds(client.clock(), 0.4f);
-  const int s = t.LastDiscardSide;
-  // The local seat's discard waits until the seat after it (on side 3) draws: until then a claim
-  // may still take it.
-  const bool waits = s == 0 && seatBit != t.SeatTable[3].SeatBit;
-  if (!waits && s <= 3) {
-    if (forms::Image* img = TileImage(client, t.LastTileImage, "PlaceDiscardAndDeal")) {
-      SetTileSize(client, s, TileUse::Wall);
-      const SeatRecord& r = t.SeatTable[s];
-      img->Move(r.RiverX, r.RiverY, client.display.TileWidth[s], client.display.TileHeight[s]);
-      img->ZOrder(s == 0 || s == 3 ? SendToBack : BringToFront);
-      if (s == 3) RelayerRightRiver(client);
-      AdvanceRiver(client, s);
-      client.loop.BlinkCount = 3;
-    }
-  }
-  if (forms::Image* indicator = TileImage(client, client.dispatch.IndicatorWallPos, "PlaceDiscardAndDeal"))
-    indicator->ZOrder(BringToFront);
-}
-
-// The wall image the next tile is: the front, or the back for a replacement draw after a kong.
-int TakeWallImage(Client& client, bool from_back) {
-  TableModel& t = client.table;
-  if (from_back) {
-    const int image = t.WallBack;
-    t.WallBack = NextWallBack(t.WallBack);
-    ShowIndicatorTile(client);
-    return image;
-  }
-  const int image = t.WallFront;
-  t.WallFront = static_cast<int16_t>((t.WallFront + 1) % kTileImages);
-  return image;
-}
-
-}  // namespace
 
 void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const std::array<int16_t, 4>& tiles) {
   TableModel& t = client.table;

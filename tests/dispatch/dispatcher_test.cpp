@@ -77,7 +77,7 @@ TEST_F(Dispatcher, DealsDrawsAndDiscardsReachThePlayDisplayOutsideWatchModeOnly)
 TEST_F(Dispatcher, CommandsOfLaterWorkAndChatLinesChangeNothing) {
   Seat(4);
   const TableModel before = client.table;
-  for (int command : {9, 15, 17, 19, 40, 41}) {
+  for (int command : {9, 15, 17, 19}) {
     SCOPED_TRACE(command);
     RunPlugin();
     pluginCalls.clear();

@@ -270,6 +270,7 @@ TEST_F(Seating, WatchModeStoresThreePacketsAndSetsUpAtTheFourth) {
     EXPECT_TRUE(form.Nid(0).Caption().isEmpty() && form.Nid(1).Caption().isEmpty());
   }
   client.table.SeatTable[0].SeatBit = 8;
+  client.dispatch.SeatInfo[0].UserId = 12345;  // no record is the watched one: the set-up moves no seat
   Deliver(UserInfo{.seat = 4, .nickname = "fourth"}.Bytes());
   EXPECT_EQ(client.dispatch.WatchUserPackets[3][6], 4);
   EXPECT_EQ(form.Nid(1).Caption(), "[] fourth") << "the fourth goes on as in play";

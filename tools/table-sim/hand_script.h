@@ -39,6 +39,11 @@ class HandScript {
   const std::vector<int16_t>& PlayerHand() const { return hands_[IndexOf(player_)]; }
   int PlayerDiscards() const { return player_discards_; }
   int TilesLeft() const { return static_cast<int>(wall_.size() - next_); }
+  // The shuffled wall, how many of its tiles have left the front, and the concealed tiles of the
+  // seat `bit` as the server holds them.
+  const std::vector<int16_t>& Wall() const { return wall_; }
+  int TilesTaken() const { return static_cast<int>(next_); }
+  const std::vector<int16_t>& Hand(uint8_t bit) const { return hands_[IndexOf(bit)]; }
 
   // Told of every step, for the simulator's output.
   std::function<void(const QString&)> log;

@@ -12,6 +12,7 @@
 
 #include "chat_script.h"
 #include "hand_script.h"
+#include "restore_script.h"
 #include "scripted_server.h"
 #include "seating_script.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
         hand->log = Print;
         QTimer::singleShot(kHandStartDelayMs, [&] { hand->Start(); });
       }
+      if (hand && table_sim::IsReconnect(packet)) server.Send(table_sim::RestorePackets(*hand, kPlayerBit));
     }
     if (hand) hand->OnClientPackets();
   };

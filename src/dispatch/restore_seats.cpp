@@ -1,0 +1,300 @@
+#include "dispatch/restore_seats.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <vector>
+
+#include "dispatch/packet_fields.h"
+#include "spectator/snapshot_layout.h"
+#include "state/client.h"
+#include "table/main_form.h"
+#include "table/resource_pictures.h"
+#include "table/table_model.h"
+#include "table/tile_drawing.h"
+
+using forms::BringToFront;
+using forms::SendToBack;
+
+namespace {
+
+constexpr int kPairs = 24;
+constexpr uint8_t kExposedKind = 0x20;
+constexpr uint8_t kConcealedKind = 0x10;
+constexpr int kStackHeight = 4;  // rows per stack in SpecialKongStacks
+constexpr int kRedPlace = 2, kWildPlace = 3, kPiziPlace = 1;
+// Play's first meld slots lie this far below the restore's.
+constexpr int kSlotShift = 2;
+
+struct Place {
+  double left, top;
+};
+
+// Where a stack or an exposed tile of place number s stands; W and H the side's meld size.
+Place RestorePlace(const SeatRecord& r, int side, int s, int W, int H) {
+  switch (side) {
+    case 0: return {r.HandX + (s - 2) * (W - 2.0), static_cast<double>(r.HandY)};
+    case 1: return {r.HandX - 5.0 * (s - 2), r.HandY + (s - 2) * (H - 17.0)};
+    case 2: return {r.HandX - (s - 2) * static_cast<double>(W), static_cast<double>(r.HandY)};
+    default: return {r.HandX - 10.0 - 5.0 * (s - 2), r.HandY - (s - 2) * (H - 17.0)};
+  }
+}
+
+// Where the concealed tile of slot s stands; w the side's hand width.
+Place ConcealedPlace(const SeatRecord& r, int side, int s, int w) {
+  switch (side) {
+    case 0: return {r.HandX + static_cast<double>(s) * w, static_cast<double>(r.HandY)};
+    case 1: return {r.HandX - 5.0 * s, r.HandY + s * w / 2.0};
+    case 2: return {r.HandX - static_cast<double>(s) * w, static_cast<double>(r.HandY)};
+    default: return {r.HandX - 5.0 * (s + 1), r.HandY - (s + 1) * w / 2.0};
+  }
+}
+
+int16_t NextImage(const Client& c) {
+  return static_cast<int16_t>((c.table.WallFront + c.dispatch.SnapshotDrawn) % kTileImages);
+}
+
+// Takes the next wall image to (left, top) at the side's current TileWidth/TileHeight.
+forms::Image* TakeImage(Client& c, int side, Place at, int16_t picture, int16_t& image) {
+  image = NextImage(c);
+  forms::Image* img = TileImage(c, image, "RestoreSeatTiles");
+  if (!img) return nullptr;
+  img->Move(at.left, at.top, c.display.TileWidth[static_cast<size_t>(side)],
+            c.display.TileHeight[static_cast<size_t>(side)]);
+  if (picture >= 0)
+    ShowTilePicture(c, image, picture);
+  else
+    img->SetVisible(true);
+  ++c.dispatch.SnapshotDrawn;
+  return img;
+}
+
+enum class Stack { Red, Pizi, Wild, None };
+
+Stack StackOf(const Client& c, TileCode t) {
+  if (t == RedDragonTile) return Stack::Red;
+  if (IsTileCode(c.table.PiziTile) && t == c.table.PiziTile) return Stack::Pizi;
+  if (IsTileCode(c.table.WildTile) && t == c.table.WildTile) return Stack::Wild;
+  return Stack::None;
+}
+
+void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
+  SeatRecord& r = c.table.SeatTable[static_cast<size_t>(side)];
+  const int W = c.display.TileWidth[static_cast<size_t>(side)], H = c.display.TileHeight[static_cast<size_t>(side)];
+  for (size_t i = 0; i < exposed.size();) {
+    const TileCode t = exposed[i];
+    const Stack stack = StackOf(c, t);
+    int16_t* counter = nullptr;
+    int first_row = 0, place = 0;
+    switch (stack) {
+      case Stack::Red: counter = &r.RedKongs, first_row = 0, place = kRedPlace; break;
+      case Stack::Pizi: counter = &r.PiziKongs, first_row = 8, place = kPiziPlace; break;
+      case Stack::Wild: counter = &r.WildKongs, first_row = 4, place = kWildPlace; break;
+      case Stack::None: ++i; continue;
+    }
+    exposed.erase(exposed.begin() + static_cast<std::ptrdiff_t>(i));
+    const int n = *counter;
+    if (n >= kStackHeight) {
+      qWarning("CmdRestoreState: side %d has %d tiles of code %d in its stack already; refused", side, n, t);
+      continue;
+    }
+    Place at = RestorePlace(r, side, place, W, H);
+    at.top -= 18.0 * n;
+    int16_t image = -1;
+    forms::Image* img = TakeImage(c, side, at, PictureIndex(side, t), image);
+    if (!img) continue;
+    c.table.SpecialKongStacks[static_cast<size_t>(first_row + n)][static_cast<size_t>(side)] = image;
+    ++*counter;
+    const bool back = side == 1 && (stack == Stack::Wild || n == 0);
+    img->ZOrder(back ? SendToBack : BringToFront);
+  }
+}
+
+// The exposed tiles, sorted, along the side's meld places; returns the slots they took.
+int PlaceExposed(Client& c, int side, std::vector<TileCode>& exposed) {
+  SeatRecord& r = c.table.SeatTable[static_cast<size_t>(side)];
+  const int W = c.display.TileWidth[static_cast<size_t>(side)], H = c.display.TileHeight[static_cast<size_t>(side)];
+  SortTileCodes(exposed.data(), static_cast<int>(exposed.size()));
+  const int n = static_cast<int>(exposed.size());
+  int taken = 0;
+  for (int i = 0; i < n; ++i) {
+    const TileCode t = exposed[static_cast<size_t>(i)];
+    const bool fourth = i >= 3 && exposed[static_cast<size_t>(i - 3)] == t;
+    const int s = r.LastMeldSlot;
+    if (!fourth && s >= kSlots) {
+      qWarning("CmdRestoreState: side %d has no slot left for exposed tile %d; refused", side, t);
+      continue;
+    }
+    const int place = side == 0 ? s + 1 : s;
+    int16_t image = -1;
+    forms::Image* img = TakeImage(c, side, RestorePlace(r, side, place, W, H), PictureIndex(side, t), image);
+    if (!img) continue;
+    if (fourth) {
+      // The kong's fourth tile lies on its middle tile, two images back.
+      if (forms::Image* middle = TileImage(c, (image + 134) % kTileImages, "RestoreSeatTiles")) {
+        img->Move(middle->Left(), middle->Top() - 17);
+        img->ZOrder(BringToFront);
+      }
+      continue;
+    }
+    if (side == 0 || side == 1)
+      img->ZOrder(BringToFront);
+    else if (side == 3)
+      img->ZOrder(SendToBack);
+    HandSlot& slot = r.Slots[static_cast<size_t>(s - kSlotShift)];
+    slot.Image = image;
+    slot.Tile = t;
+    const auto run = std::count(exposed.begin(), exposed.end(), t);
+    if (run >= 3) slot.Kind = SlotPeng;
+    r.LastMeldSlot = static_cast<int16_t>(s + 1);
+    ++taken;
+  }
+  return taken;
+}
+
+void PlaceConcealed(Client& c, int side, const std::vector<TileCode>& concealed) {
+  SeatRecord& r = c.table.SeatTable[static_cast<size_t>(side)];
+  for (const TileCode t : concealed) {
+    SetTileSizes(c, TileUse::Hand);
+    const int s = r.FirstConcealed + r.ConcealedCount;
+    if (s < 0 || s >= kSlots) {
+      qWarning("CmdRestoreState: side %d has no slot left for concealed tile %d; refused", side, t);
+      continue;
+    }
+    int16_t image = -1;
+    forms::Image* img = TakeImage(c, side, ConcealedPlace(r, side, s, c.display.TileWidth[static_cast<size_t>(side)]),
+                                  StandingBackPicture(side), image);
+    if (!img) continue;
+    ++r.ConcealedCount;
+    r.Slots[static_cast<size_t>(s)].Image = image;
+    r.Slots[static_cast<size_t>(s)].Tile = t;
+    if (side == 1)
+      img->ZOrder(BringToFront);
+    else if (side == 3)
+      img->ZOrder(SendToBack);
+  }
+}
+
+void Restack(Client& c, int side, forms::ZOrderPosition where, int from, int to) {
+  for (int row = from; row <= to; ++row)
+    if (forms::Image* img = TileImage(c, c.table.SpecialKongStacks[static_cast<size_t>(row)][static_cast<size_t>(side)],
+                                      "RestoreSeatTiles"))
+      img->ZOrder(where);
+}
+
+// Sides 1 and 3 overlap their tiles down the screen, so their stacking is rebuilt in slot order.
+void LayerSides(Client& c, int side) {
+  const SeatRecord& r = c.table.SeatTable[static_cast<size_t>(side)];
+  if (side != 1 && side != 3) return;
+  const forms::ZOrderPosition concealed = side == 1 ? BringToFront : SendToBack;
+  for (int s = r.FirstConcealed; s < r.FirstConcealed + r.ConcealedCount && s < kSlots; ++s)
+    if (forms::Image* img = TileImage(c, r.Slots[static_cast<size_t>(s)].Image, "RestoreSeatTiles"))
+      img->ZOrder(concealed);
+  if (side == 1) {
+    if (r.WildKongs > 1) Restack(c, 1, BringToFront, 5, 4 + r.WildKongs - 1);
+  } else {
+    if (r.WildKongs > 0) Restack(c, 3, BringToFront, 4, 3 + r.WildKongs);
+    if (r.RedKongs > 0) Restack(c, 3, BringToFront, 0, r.RedKongs - 1);
+  }
+}
+
+}  // namespace
+
+void RestoreSeatTiles(Client& c, CommandRecord& cmd) {
+  TableModel& t = c.table;
+  DispatchState& d = c.dispatch;
+  const uint8_t bit = cmd.Seat & 15;
+  if (!IsSeatBit(bit) || !IsSeatBit(t.SeatTable[0].SeatBit)) {
+    qWarning("CmdRestoreState: seat %u seen from seat %u names no side; ignored", bit, t.SeatTable[0].SeatBit);
+    return;
+  }
+  const int side = RelativeSide(t, bit);
+  cmd.Seat = static_cast<uint8_t>(side);
+  d.SnapshotSeatBytes[static_cast<size_t>(side)] = cmd.ExtraByte;
+
+  if (d.RestoreMessageCount++ == 0) {
+    d.SnapshotFrontCount = cmd.Params[1];
+    d.SnapshotBackCount = cmd.Params[3];
+    d.SnapshotDrawn = 0;
+  }
+  d.SnapshotFrontCount = std::max(d.SnapshotFrontCount, cmd.Params[1]);
+  d.SnapshotBackCount = std::min(d.SnapshotBackCount, cmd.Params[3]);
+
+  const PacketFields fields(c.connection.CurrentPacket);
+  std::vector<TileCode> exposed, concealed;
+  for (int k = 0; k < kPairs; ++k) {
+    const uint8_t kind = fields.Byte(kPayloadStart + 2 * k) & 0xF0;
+    const TileCode tile = fields.Byte(kPayloadStart + 2 * k + 1);
+    if ((kind == kExposedKind || kind == kConcealedKind) && !IsTileCode(tile)) {
+      qWarning("CmdRestoreState: pair %d holds %d, which is no tile; refused", k, tile);
+      continue;
+    }
+    if (kind == kExposedKind)
+      exposed.push_back(tile);
+    else if (kind == kConcealedKind)
+      concealed.push_back(tile);
+  }
+
+  if (c.display.form) {
+    SetTileSizes(c, TileUse::WatchMeld);
+    PlaceStacks(c, side, exposed);
+    SeatRecord& r = t.SeatTable[static_cast<size_t>(side)];
+    r.FirstConcealed = static_cast<int16_t>(r.FirstConcealed + PlaceExposed(c, side, exposed));
+    PlaceConcealed(c, side, concealed);
+    LayerSides(c, side);
+  } else {
+    qWarning("CmdRestoreState: no table window; the seat's tiles are not shown");
+  }
+
+  if (d.RestoreMessageCount == 4) FinishRestore(c);
+}
+
+void FinishRestore(Client& c) {
+  TableModel& t = c.table;
+  DispatchState& d = c.dispatch;
+  d.RestoreMessageCount = 0;
+  MainForm* f = c.display.form;
+
+  if (f) {
+    const int16_t wild = PictureIndex(4, t.WildTile);
+    if (wild >= 0) {
+      LoadResourcePicture(c.display.TilePictures[static_cast<size_t>(wild)], QStringLiteral("GIF"), f->VQX_Image);
+      f->VQX_Image->SetVisible(true);
+    } else {
+      f->VQX_Image->SetVisible(false);
+    }
+  }
+
+  const int F = d.SnapshotFrontCount, b = d.SnapshotBackCount;
+  t.WallBack = static_cast<int16_t>((t.WallBack + b + (b % 2 == 1 ? 1 : 3)) % kTileImages);
+  const int start = (t.WallFront + F) % kTileImages;
+  auto wall_back = [&](int place) { ShowTilePicture(c, static_cast<int16_t>(place), LyingBackPicture(place / 34)); };
+  for (int place = start, n = 0; n < kTileImages; place = (place + 1) % kTileImages, ++n) {
+    wall_back(place);
+    if (place == t.WallBack) break;
+  }
+  if (b % 2 == 1)
+    wall_back((t.WallBack + 1) % kTileImages);
+  else if (forms::Image* upper = TileImage(c, (t.WallBack + kTileImages - 1) % kTileImages, "FinishRestore"))
+    upper->SetVisible(false);
+
+  const int16_t q = NextImage(c);
+  ShowIndicatorOnWall(c, q);
+  ++d.SnapshotDrawn;
+  d.IndicatorWallPos = q;
+  LayOutSnapshotDiscards(c);
+  d.WatchViewLive = -1;
+  t.WallFront = static_cast<int16_t>((t.WallFront + F) % kTileImages);
+  d.HandInProgress = -1;
+
+  // A reconnected player plays on: chat and the start button come back, the start button's latch
+  // stays until the hand's results.
+  if (c.connection.WatchMode) return;
+  c.input.ButtonLatch[0] = 0;
+  c.input.ButtonLatch[1] = 0;
+  if (f)
+    for (int i = 0; i < 3; ++i)
+      if (f->AnNiu.Exists(i)) {
+        f->AnNiu(i).SetEnabled(true);
+        LoadResourcePicture(c.display.ButtonPictures[static_cast<size_t>(2 * i)], QStringLiteral("GIF"), &f->AnNiu(i));
+      }
+}
