@@ -215,19 +215,38 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
   return value;
 }
 
-bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
-                               const std::optional<QString>& value, const QString& fileName) {
-  if (BreaksStructure(section, key ? &*key : nullptr, value ? &*value : nullptr)) {
-    qWarning() << "INI profile: refused a write that would break the structure of" << fileName;
-    return false;
-  }
+namespace {
+
+// The file's lines as a write starts from them (none for a file that does not exist yet).
+bool ReadLines(const QString& fileName, std::vector<Line>& lines) {
   QByteArray bytes;
   bool exists = false;
   if (!ReadFile(fileName, &bytes, &exists)) {
     qWarning() << "INI profile: cannot read" << fileName;
     return false;
   }
-  std::vector<Line> lines = SplitLines(bytes);
+  lines = SplitLines(bytes);
+  return true;
+}
+
+bool WriteLines(const QString& fileName, const std::vector<Line>& lines) {
+  if (!WriteFile(fileName, lines)) {
+    qWarning() << "INI profile: cannot write" << fileName;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePrivateProfileString(const QString& section, const std::optional<QString>& key,
+                               const std::optional<QString>& value, const QString& fileName) {
+  if (BreaksStructure(section, key ? &*key : nullptr, value ? &*value : nullptr)) {
+    qWarning() << "INI profile: refused a write that would break the structure of" << fileName;
+    return false;
+  }
+  std::vector<Line> lines;
+  if (!ReadLines(fileName, lines)) return false;
   const SectionRange r = FindSection(lines, section);
   const bool deleting = !key || !value;
   if (deleting) {
@@ -242,16 +261,8 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
   } else {
     SetEntry(lines, section, *key, *value);
   }
-  if (!WriteFile(fileName, lines)) {
-    qWarning() << "INI profile: cannot write" << fileName;
-    return false;
-  }
-  return true;
+  return WriteLines(fileName, lines);
 }
-
-}  // namespace platform
-
-namespace platform {
 
 bool WritePrivateProfileKeys(const QString& section, const std::vector<std::pair<QString, QString>>& entries,
                              const QString& fileName) {
@@ -261,19 +272,10 @@ bool WritePrivateProfileKeys(const QString& section, const std::vector<std::pair
       return false;
     }
   }
-  QByteArray bytes;
-  bool exists = false;
-  if (!ReadFile(fileName, &bytes, &exists)) {
-    qWarning() << "INI profile: cannot read" << fileName;
-    return false;
-  }
-  std::vector<Line> lines = SplitLines(bytes);
+  std::vector<Line> lines;
+  if (!ReadLines(fileName, lines)) return false;
   for (const auto& [key, value] : entries) SetEntry(lines, section, key, value);
-  if (!WriteFile(fileName, lines)) {
-    qWarning() << "INI profile: cannot write" << fileName;
-    return false;
-  }
-  return true;
+  return WriteLines(fileName, lines);
 }
 
 }  // namespace platform

@@ -67,7 +67,9 @@ TEST(HuItems, PatternEightAndBadArguments) {
   AddHuItems(t.client, 4, 1);
   AddHuItems(t.client, 0, -1);
   for (int k = 0; k < 8; ++k) {
-    if (k != 3) EXPECT_EQ(t.Score().State(k).ListCount(), 0);
+    if (k != 3) {
+      EXPECT_EQ(t.Score().State(k).ListCount(), 0);
+    }
   }
 }
 
