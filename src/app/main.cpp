@@ -35,12 +35,14 @@ int main(int argc, char** argv) {
   platform::RealMessageBoxes boxes;
   platform::LocalLobbyLink lobby;
   platform::SingleInstance instance;
+  platform::RealShellOpen shell;
   platform::Platform services;
   services.clock = &clock;
   services.exit = &exit;
   services.boxes = &boxes;
   services.lobby = &lobby;
   services.instance = &instance;
+  services.shell = &shell;
 
   Client client(services);
   client.connection.ProgramFolder = QCoreApplication::applicationDirPath();

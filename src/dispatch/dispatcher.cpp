@@ -4,6 +4,7 @@
 
 #include "core/packet.h"
 #include "dispatch/departures.h"
+#include "dispatch/hand_results.h"
 #include "dispatch/hand_start.h"
 #include "dispatch/login_answer.h"
 #include "dispatch/player_info.h"
@@ -80,8 +81,6 @@ void PluginScoreReady(Client& c) {
   Relay(c);
 }
 
-void LogUnhandled(const CommandRecord& cmd) { qDebug("server command %d: not handled", cmd.Command); }
-
 }  // namespace
 
 void DispatchServerCommand(Client& c, CommandRecord& cmd) {
@@ -104,9 +103,9 @@ void DispatchServerCommand(Client& c, CommandRecord& cmd) {
     case CmdHandStart: HandStartCommand(c, cmd); return;
     case CmdTurnPrompt: TurnPromptCommand(c, cmd); return;
     case CmdWildTile: WildTileCommand(c, cmd); return;
-    case CmdHandScore:
-    case CmdRevealHand:
-    case CmdResultItems: LogUnhandled(cmd); return;
+    case CmdHandScore: HandScoreCommand(c, cmd); return;
+    case CmdRevealHand: RevealHandCommand(c, cmd); return;
+    case CmdResultItems: ResultItemsCommand(c, cmd); return;
     case CmdRestoreState: RestoreSeatTiles(c, cmd); return;
     case CmdRestoreHeader: ApplyRestoreHeader(c, cmd); return;
     default: Relay(c); return;

@@ -4,7 +4,7 @@
 
 #include "input/answer_steps.h"
 #include "input/claim_buttons.h"
-#include "input/input_hooks.h"
+#include "input/after_hand_reveal.h"
 #include "net/packet_codec.h"
 #include "results/zhahu_notice.h"
 #include "state/client.h"

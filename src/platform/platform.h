@@ -7,6 +7,7 @@
 #include "platform/message_boxes.h"
 #include "platform/process_exit.h"
 #include "platform/random.h"
+#include "platform/shell_open.h"
 #include "platform/single_instance.h"
 #include "platform/web_panels.h"
 
@@ -19,6 +20,7 @@ struct Platform {
   LobbyLink* lobby = nullptr;
   SingleInstance* instance = nullptr;  // no check while unset
   WebPanels* web = nullptr;            // no page is loaded while unset
+  ShellOpen* shell = nullptr;          // no address is opened while unset
   Random random;
 };
 

@@ -7,6 +7,7 @@
 #include "core/general_helpers.h"
 #include "results/hand_archive.h"
 #include "results/hero_board.h"
+#include "results/next_hand.h"
 #include "results/score_board.h"
 #include "social/item_plugin_link.h"
 #include "state/client.h"
@@ -255,46 +256,16 @@ void ShowHandResult(Client& c) {
     for (int k = 0; k < largest - counts[u] + 1; ++k) list.AddItem(QString(), counts[u] - 1 + k);
   }
 
-  for (int h = 0; h < 4; ++h) {
-    double index = -1;
-    const QString face = d.SeatDisplay[1][size_t(h)];
-    if (ToDouble(face, index) && index >= 0 && index <= 19 && index == std::floor(index))
-      LoadResourcePicture(c.display.FacePictures[size_t(index)], QStringLiteral("GIF"), &score.Tou(h));
-    else if (!face.isEmpty())
-      qWarning() << "ShowHandResult: face index" << face << "ignored";
-    score.ID(h).SetCaption(d.SeatDisplay[0][size_t(h)]);
-  }
+  ShowBoardPlayers(c);
   if (form && !form->isMinimized()) {
     CentreOverTable(c, score);
     score.show();
   }
 
-  if (form) {
-    form->Sysmsg(0).Clear();
-    form->Sysmsg(0).AddItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
-  }
-  c.input.ButtonLatch[2] = 0;
+  ShowContinuePrompts(c);
   d.HandInProgress = 0;
-  c.loop.TablePrepared = 0;
-  if (form) {
-    form->Sysmsg(1).Clear();
-    form->Sysmsg(1).AddItem(QStringLiteral("游戏将在15秒内开始"));
-  }
   c.loop.DeferPlayerLeft = 0;
-
-  if (!c.connection.WatchMode) {
-    c.loop.ReadyCountdownActive = true;
-    c.loop.ReadyTicks = 0;
-    c.loop.Countdown = c.loop.QuickMode ? 3 : 15;
-    if (form) {
-      form->Number->SetCaption(QString::number(c.loop.Countdown));
-      form->Number->SetForeColor(QColor(0, 255, 0));
-      form->Number->SetVisible(true);
-      form->Time_Img->SetVisible(true);
-      form->Time_Img->ZOrder(forms::BringToFront);
-      form->Number->ZOrder(forms::BringToFront);
-    }
-  }
+  StartReadyCountdown(c, c.loop.QuickMode ? 3 : 15);
   SaveHandResult(c, d.HandsPlayed);
   if (d.PluginShutdownPending == -1) {
     if (c.social.ItemPluginState > 0) ShutdownItemPlugin(c, 0);

@@ -162,6 +162,11 @@ void ClearResultsBoards(Client& c) {
   }
 }
 
+void HideResultsBoards(Client& c) {
+  if (c.results.Hero) c.results.Hero->hide();
+  if (c.results.Score) c.results.Score->hide();
+}
+
 void UnloadResultsBoards(Client& c) {
   // A board may be unloaded from inside one of its own events.
   if (c.results.Score) {

@@ -39,5 +39,7 @@ void ReopenHand(Client& client, int line);
 
 // The table reset: faces, names, lists and totals of both boards emptied, both hidden.
 void ClearResultsBoards(Client& client);
+// Both boards hidden, their content kept.
+void HideResultsBoards(Client& client);
 // The table window's unload.
 void UnloadResultsBoards(Client& client);

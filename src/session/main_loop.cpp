@@ -5,7 +5,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "input/claim_buttons.h"
-#include "input/input_hooks.h"
+#include "input/table_keys.h"
 #include "lobby/lobby_window.h"
 #include "lobby/table_reset.h"
 #include "net/packet_codec.h"

@@ -6,7 +6,9 @@
 #include <QWindow>
 #include <functional>
 
+#include "input/control_buttons.h"
 #include "input/hand_input.h"
+#include "input/table_keys.h"
 #include "lobby/lobby_window.h"
 #include "lobby/table_reset.h"
 #include "net/login_packet.h"
@@ -208,6 +210,8 @@ void Form_Load(Client& c, const QString& commandLine) {
   if (c.display.form) {
     LayoutPlayArea(c);
     InstallHandInput(c);
+    InstallTableKeys(c);
+    InstallControlButtons(c);
     InstallSocialControls(c);
   }
   c.table.SeatTable[0].SeatBit = 0;

@@ -28,6 +28,12 @@ class ItemPluginObject {
   virtual void rec_state(int16_t /*kind*/, bool /*flag*/, int16_t /*side*/) {}
   virtual bool Ainit(const QString& /*file*/) { return true; }
   virtual void InitShowNext(bool /*on*/) {}
+  // The hand's results are complete: the plug-in gathers its score information.
+  virtual void InitShowEnd() {}
+  // A key of the table handed to the plug-in; it may change the code.
+  virtual void SetKeyDown(int16_t& /*key*/) {}
+  // 2: a window of the client now covers the table.
+  virtual void setbankstate(int16_t /*state*/) {}
 };
 
 // Relays a received packet to the plug-in when it runs; nothing otherwise.

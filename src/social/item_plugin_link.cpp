@@ -22,6 +22,7 @@ void ShutdownItemPlugin(Client& c, int16_t code) {
 
 bool InitItemPlugin(Client& c) {
   SocialState& s = c.social;
+  c.input.KeyPreview = -1;
   if (s.ItemPluginState > 0) return true;
   if (!s.ItemPlugin) {
     s.ItemPluginState = PluginUnavailable;
@@ -71,7 +72,21 @@ void ResetItemsForNewHand(Client& c) {
   if (ItemPluginObject* plugin = Running(c)) plugin->InitShowNext(true);
 }
 
-void ItemPluginSetKeyDown(Client&, int16_t) {}
+void ItemPluginInitShowEnd(Client& c) {
+  ResultsState& r = c.results;
+  r.ScoreInfoAmounts.fill(0);
+  for (QString& text : r.ScoreInfoTexts) text.clear();
+  for (QString& name : r.ScoreInfoNames) name.clear();
+  if (ItemPluginObject* plugin = Running(c)) plugin->InitShowEnd();
+}
+
+void ItemPluginSetBankState(Client& c, int16_t state) {
+  if (ItemPluginObject* plugin = Running(c)) plugin->setbankstate(state);
+}
+
+void ItemPluginSetKeyDown(Client& c, int16_t key) {
+  if (ItemPluginObject* plugin = Running(c)) plugin->SetKeyDown(key);
+}
 void ItemPluginUpdataMyProp(Client&, bool) {}
 void ItemPluginFixBuffPos(Client&) {}
 void ItemPluginStep(Client&) {}

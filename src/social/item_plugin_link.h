@@ -21,6 +21,10 @@ bool ItemPluginSetUserinfo(Client& client, const QString& nickname, const QStrin
 // away and the plug-in told that a new hand is shown.
 void ResetItemsForNewHand(Client& client);
 void ItemPluginSetKeyDown(Client& client, int16_t key);
+// InitShowEnd: the hand's results are complete; the plug-in's score information is erased first.
+void ItemPluginInitShowEnd(Client& client);
+// setbankstate: 2 tells the plug-in that a window now covers the table.
+void ItemPluginSetBankState(Client& client, int16_t state);
 // UpdataMyProp: the plug-in's item display on (true) or off.
 void ItemPluginUpdataMyProp(Client& client, bool on);
 // FixBuffPos: the table window has been restored; the plug-in puts its item display back in place.

@@ -4,6 +4,7 @@
 
 #include "core/packet.h"
 #include "core/tiles.h"
+#include "hand_end_script.h"
 #include "packet_builder.h"
 #include "scripted_server.h"
 
@@ -93,6 +94,8 @@ void HandScript::Say(const QString& line) {
 }
 
 void HandScript::Start() {
+  // The client's packets of earlier hands are not this hand's answers.
+  seen_ = server_.Packets().size();
   Say(QStringLiteral("hand: dealer seat %1, dice %2 %3 %4 %5")
           .arg(dealer_)
           .arg(dice_[0])
@@ -135,6 +138,7 @@ bool HandScript::DrawFor(uint8_t seat) {
   if (next_ >= wall_.size()) {
     finished_ = true;
     Say(QStringLiteral("hand: the wall is used up"));
+    SendDrawnHandEnd(server_, log);
     return false;
   }
   const int16_t tile = TakeTile();

@@ -25,7 +25,8 @@ class HandScript {
   // dealer, so a run repeats.
   HandScript(testing_support::ScriptedServer& server, uint8_t playerBit, quint32 seed);
 
-  // Sends the hand from its start up to the player's first turn (or through the bots' turns).
+  // Sends the hand from its start up to the player's first turn (or through the bots' turns);
+  // the client's earlier packets are no answers of this hand.
   void Start();
   // Reads the packets the client sent since the last call (ScriptedServer::Packets()); a discard
   // on the player's turn moves the hand on.

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
   Print(QStringLiteral("listening %1").arg(server.Port()));
   qsizetype shown = 0;
   std::unique_ptr<table_sim::HandScript> hand;
+  quint32 handsDealt = 0;
   // The seating puts the local account at server seat 2 (seat bit 4); the hand starts once the
   // client has had time to lay out the seated table.
   constexpr uint8_t kPlayerBit = 4;
@@ -83,6 +84,12 @@ int main(int argc, char** argv) {
         QTimer::singleShot(kHandStartDelayMs, [&] { hand->Start(); });
       }
       if (hand && table_sim::IsReconnect(packet)) server.Send(table_sim::RestorePackets(*hand, kPlayerBit));
+      // The player's ready after a finished hand deals the next one from the following seed.
+      if (hand && hand->Finished() && packet[3] == 16 && packet[15] == 1) {
+        hand = std::make_unique<table_sim::HandScript>(server, kPlayerBit, seed + ++handsDealt);
+        hand->log = Print;
+        QTimer::singleShot(kHandStartDelayMs, [&] { hand->Start(); });
+      }
     }
     if (hand) hand->OnClientPackets();
   };

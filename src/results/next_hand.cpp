@@ -1,0 +1,54 @@
+#include "results/next_hand.h"
+
+#include <QColor>
+#include <QtDebug>
+#include <cmath>
+
+#include "core/general_helpers.h"
+#include "results/score_board.h"
+#include "state/client.h"
+#include "table/main_form.h"
+#include "table/resource_pictures.h"
+
+void ShowContinuePrompts(Client& c) {
+  MainForm* form = c.display.form;
+  if (form) {
+    form->Sysmsg(0).Clear();
+    form->Sysmsg(0).AddItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
+  }
+  c.input.ButtonLatch[2] = 0;
+  c.loop.TablePrepared = 0;
+  if (form) {
+    form->Sysmsg(1).Clear();
+    form->Sysmsg(1).AddItem(QStringLiteral("游戏将在15秒内开始"));
+  }
+}
+
+void StartReadyCountdown(Client& c, int16_t seconds) {
+  if (c.connection.WatchMode) return;
+  c.loop.ReadyCountdownActive = true;
+  c.loop.ReadyTicks = 0;
+  c.loop.Countdown = seconds;
+  MainForm* form = c.display.form;
+  if (!form) return;
+  form->Number->SetCaption(QString::number(seconds));
+  form->Number->SetForeColor(QColor(0, 255, 0));
+  form->Number->SetVisible(true);
+  form->Time_Img->SetVisible(true);
+  form->Time_Img->ZOrder(forms::BringToFront);
+  form->Number->ZOrder(forms::BringToFront);
+}
+
+void ShowBoardPlayers(Client& c) {
+  ScoreBoard& score = ScoreWindow(c);
+  for (int h = 0; h < 4; ++h) {
+    const QString face = c.dispatch.SeatDisplay[1][size_t(h)];
+    double index = -1;
+    if (!ToDouble(face, index) || index < 0 || index > 19 || index != std::floor(index)) {
+      if (!face.isEmpty()) qWarning() << "results board: face index" << face << "taken as 0";
+      index = 0;
+    }
+    LoadResourcePicture(c.display.FacePictures[size_t(index)], QStringLiteral("GIF"), &score.Tou(h));
+    score.ID(h).SetCaption(c.dispatch.SeatDisplay[0][size_t(h)]);
+  }
+}
