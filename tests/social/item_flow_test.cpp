@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
 #include "core/general_helpers.h"
+#include "forms/fonts.h"
 
 #include "plugin_table.h"
 #include "results/chest_pick.h"
@@ -323,6 +328,43 @@ TEST(DrawnHandBoard, BossKeyWatchModeAndAPendingShutdown) {
   EXPECT_EQ(t.Line(1), "游戏将在15秒内开始");
   EXPECT_EQ(t.client.social.ItemPluginState, PluginStopped);
   EXPECT_EQ(t.client.dispatch.ResultShowState, 0);
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray PaintedPicture(QSize size, QColor body, QColor band) {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(body);
+  QPainter p(&image);
+  p.fillRect(QRect(0, size.height() / 3, size.width(), size.height() / 6), band);
+  p.setPen(band.darker());
+  p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+  p.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+QString Beside(const char* file) { return QDir(QCoreApplication::applicationDirPath()).filePath(file); }
+
+TEST(ItemScreenshot, ChestsAndTheDrawnHandBoard) {
+  forms::InstallFontSubstitutions();
+  FlowTable t;
+  t.client.social.Chests.ChestPicture = PaintedPicture({50, 40}, QColor(150, 90, 30), QColor(240, 200, 60));
+  t.client.social.Chests.RewardPicture = PaintedPicture({30, 30}, QColor(250, 220, 40), QColor(200, 40, 40));
+  t.info.names = {"玩家一", "", "", "", "", "", "", ""};
+  t.info.amounts = {120, 0, 0, 0};
+  t.info.texts = {"宝箱奖励|金币 120", "", "", ""};
+  t.Tick();
+  EXPECT_TRUE(t.form.grab().toImage().save(Beside("treasure-chests.png"), "PNG"));
+  QTest::mouseClick(&t.form.ImgProp(2), Qt::LeftButton);
+  t.RunCountUp();
+  ASSERT_TRUE(t.BoardShown());
+  EXPECT_TRUE(ScoreWindow(t.client).grab().toImage().save(Beside("drawn-hand-board.png"), "PNG"));
 }
 
 }  // namespace

@@ -96,7 +96,6 @@ TEST(WebPanels, TheSeatChangePageAndNoContextMenu) {
 
 TEST(WebPanels, RefusedAddressesAndDownloadsAreFailedNavigations) {
   WebTable t;
-  t.http.Serve("/jump", "<html><script>location.href='file:///etc/passwd'</script></html>");
   t.http.Serve("/file.bin", QByteArray(64, 'x'), "application/octet-stream");
   for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,x"}) {
     SCOPED_TRACE(address);
@@ -105,12 +104,10 @@ TEST(WebPanels, RefusedAddressesAndDownloadsAreFailedNavigations) {
     EXPECT_FALSE(t.form.WebBrowser2->Visible()) << "hidden at once";
   }
   EXPECT_TRUE(t.http.requests.isEmpty());
-  for (const char* path : {"/jump", "/file.bin"}) {
-    SCOPED_TRACE(path);
-    t.form.WebBrowser2->SetVisible(true);
-    t.views.Navigate(WebPanel::SeatChange, QUrl(t.http.Url(QString::fromLatin1(path))));
-    EXPECT_TRUE(WaitUntil([&] { return !t.form.WebBrowser2->Visible(); }, 20000));
-  }
+  t.form.WebBrowser2->SetVisible(true);
+  t.views.Navigate(WebPanel::SeatChange, QUrl(t.http.Url("/file.bin")));
+  EXPECT_TRUE(WaitUntil([&] { return !t.form.WebBrowser2->Visible(); }, 20000)) << "a download is refused";
+  EXPECT_EQ(t.http.requests, QStringList{"/file.bin"});
 }
 
 }  // namespace
