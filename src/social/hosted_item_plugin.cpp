@@ -1,5 +1,7 @@
 #include "social/hosted_item_plugin.h"
 
+#include <algorithm>
+
 #include "state/social_state.h"
 
 namespace {
