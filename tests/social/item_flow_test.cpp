@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -282,9 +283,11 @@ TEST(CoinCountUp, AShutDownDuringTheFlightStopsTheMove) {
     ++steps;
     ShutdownItemPlugin(t.client, 0);
   });
-  QTest::mouseClick(&t.form.ImgProp(2), Qt::LeftButton);
+  QPointer<forms::Image> chest = &t.form.ImgProp(2);
+  QTest::mouseClick(chest.data(), Qt::LeftButton);
   EXPECT_EQ(steps, 1);
   EXPECT_FALSE(t.form.ImgProp.Exists(2)) << "removed during its own flight; no crash";
+  if (chest) EXPECT_EQ(chest->Left(), 220 + (475 - 220) / 5.0) << "the move stops after the step that removed it";
   EXPECT_EQ(t.client.social.ItemPluginState, PluginStopped);
 }
 
