@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "forms/fonts.h"
+#include "forms/web_panel_views.h"
 #include "platform/lobby_socket.h"
 #include "platform/real_clock.h"
 #include "session/table_window.h"
+#include "social/web_panel_events.h"
 #include "state/client.h"
 #include "table/main_form.h"
 
@@ -26,6 +28,7 @@ QString TakeCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  forms::WebPanelViews::PrepareEngine();
   QApplication app(argc, argv);  // takes Qt's own options (-platform ...) off argv first
   const QString commandLine = TakeCommandLine(argc, argv);
   forms::InstallFontSubstitutions();
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
   client.connection.ProgramFolder = QCoreApplication::applicationDirPath();
   MainForm form(clock);
   client.display.form = &form;
+  forms::WebPanelViews web(*form.WebBrowser1, *form.WebBrowser2);
+  InstallWebPanelEvents(client, web);
+  services.web = &web;
 
   Form_Load(client, commandLine);
   return app.exec();

@@ -61,6 +61,13 @@ int16_t CapOf(const PacketFields& packet, int16_t params3, int16_t current) {
   return current;
 }
 
+// The plug-in's score information of the hand before it gathers it anew.
+void EraseScoreInfo(Client& c) {
+  c.results.ScoreInfoAmounts = {};
+  c.results.ScoreInfoTexts = {};
+  c.results.ScoreInfoNames = {};
+}
+
 }  // namespace
 
 void HandScoreCommand(Client& c, CommandRecord& cmd) {
@@ -102,6 +109,7 @@ void HandScoreCommand(Client& c, CommandRecord& cmd) {
   d.ScoreInfoPending = -1;
   d.DrawnHandItemBoard = -1;
   d.ResultShowState = 1;
+  EraseScoreInfo(c);
   ItemPluginInitShowEnd(c);
   l.DeferPlayerLeft = 0;
 }
@@ -136,6 +144,7 @@ void ResultItemsCommand(Client& c, CommandRecord& cmd) {
     return;
   }
   d.ResultShowState = 1;
+  EraseScoreInfo(c);
   ItemPluginInitShowEnd(c);
 }
 

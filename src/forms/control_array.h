@@ -46,6 +46,18 @@ class ControlArray {
     return *e;
   }
 
+  // Removes a created element; the widget is deleted once control returns to the event loop, so an
+  // element may be removed from its own event handler.
+  void Unload(int index) {
+    auto it = elements_.find(index);
+    if (index == 0 || it == elements_.end()) return;
+    if (T* e = it->second.data()) {
+      e->SetVisible(false);
+      e->deleteLater();
+    }
+    elements_.erase(it);
+  }
+
   bool Exists(int index) const { return Find(index) != nullptr; }
   T* Find(int index) const {
     auto it = elements_.find(index);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QUrl>
+#include <functional>
 
 namespace platform {
 
@@ -7,11 +8,16 @@ namespace platform {
 // WebBrowser2.
 enum class WebPanel { Notice = 1, SeatChange = 2 };
 
-// Loads a page into one of the panels. Callers pass only addresses they have checked.
+// Loads a page into one of the panels. Callers pass only addresses they have checked; the panels
+// refuse any other than http and https themselves too.
 class WebPanels {
  public:
   virtual ~WebPanels() = default;
   virtual void Navigate(WebPanel panel, const QUrl& address) = 0;
+  // Set by the client: a page of the panel has finished loading; a navigation of the panel failed
+  // (a refused address or download counts as one).
+  std::function<void(WebPanel)> DocumentComplete;
+  std::function<void(WebPanel)> NavigateError;
 };
 
 }  // namespace platform

@@ -3,7 +3,10 @@
 
 #include "dispatch/player_info.h"
 #include "dispatch/seat_info_record.h"
+#include "input/table_keys.h"
 #include "net/socket_events.h"
+#include "results/chest_pick.h"
+#include "results/coin_count_up.h"
 #include "results/hero_board.h"
 #include "session/table_window.h"
 #include "state/client.h"
@@ -19,4 +22,7 @@ Client::Client(platform::Platform& p) : platform(p), loop(*p.clock) {
   up.UnloadTableWindow = [this] { Form_Unload(*this); };
   up.DecodeSeatInfo = [](PlayerInfo& info, const Packet& packet) { ::DecodeSeatInfo(info, packet); };
   up.PortraitIndex = [](const QString& faceCode) { return ::PortraitIndex(faceCode); };
+  up.TableKeyDown = [this](int16_t key) { Pic1_KeyDown(*this, key, 0); };
+  up.ChestClicked = [this](int chest) { ImgProp_Click(*this, chest); };
+  up.TimerPropTick = [this] { TimerProp_Timer(*this); };
 }

@@ -10,6 +10,7 @@
 #include "lobby/table_reset.h"
 #include "net/packet_codec.h"
 #include "net/reconnect.h"
+#include "results/item_plugin_step.h"
 #include "results/zhahu_notice.h"
 #include "session/packet_intake.h"
 #include "session/table_window.h"

@@ -39,10 +39,11 @@ struct ResultsState {
   QString PatternText;                 // the server's own name of hu pattern 8
   QString HandText;                    // one line about the hand
   // The item plug-in's score information of the hand, by side: reward lines cut by "|" and the
-  // coins they bring; empty and 0 while the plug-in is not running.
+  // coins they bring; empty and 0 while the plug-in is not running. ScoreInfoNames holds (row, side)
+  // at row * 4 + side: row 0 the name on the count-up label, row 1 the chest item lines cut by "|".
   std::array<QString, 4> ScoreInfoTexts{};
   std::array<double, 4> ScoreInfoAmounts{};
-  std::array<QString, 4> ScoreInfoNames{};
+  std::array<QString, 8> ScoreInfoNames{};
   // The results board and the all-hands board, made on first use; null until then.
   std::unique_ptr<ScoreBoard, ScoreBoardDeleter> Score;
   std::unique_ptr<HeroBoard, HeroBoardDeleter> Hero;

@@ -22,4 +22,9 @@ struct Upcalls {
   // record reader does, and picks portraits by its rule.
   std::function<void(PlayerInfo&, const Packet&)> DecodeSeatInfo;
   std::function<int(const QString&)> PortraitIndex;
+  // social: the item plug-in's key requests reach the table's key handler (input); its chests'
+  // clicks and the shared TimerProp's ticks are handled by the chest pick and count-up (results).
+  std::function<void(int16_t)> TableKeyDown;
+  std::function<void(int)> ChestClicked;
+  std::function<void()> TimerPropTick;
 };

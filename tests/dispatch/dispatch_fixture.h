@@ -45,7 +45,7 @@ class RecordingPlugin final : public ItemPluginObject {
   }
   void InitShowNext(bool on) override { calls_.append(QStringLiteral("InitShowNext %1").arg(on)); }
   void InitShowEnd() override { calls_.append(QStringLiteral("InitShowEnd")); }
-  void SetKeyDown(int16_t& key) override { calls_.append(QStringLiteral("SetKeyDown %1").arg(key)); }
+  void SetKeyDown(int16_t key) override { calls_.append(QStringLiteral("SetKeyDown %1").arg(key)); }
   void setbankstate(int16_t state) override { calls_.append(QStringLiteral("setbankstate %1").arg(state)); }
   bool acceptPlayers = true;
 

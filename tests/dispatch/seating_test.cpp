@@ -236,6 +236,7 @@ TEST_F(Seating, PluginDecisionByByte255AndTheCommandLine) {
     SCOPED_TRACE(row.name);
     SeatingTable t;
     t.RunPlugin(row.state);
+    t.client.dispatch.TableInputEnabled = -1;
     t.client.connection.ItemPluginAllowed = row.allowed;
     t.Deliver(UserInfo{.seat = 15, .pluginOff = row.off}.Bytes());
     EXPECT_EQ(t.client.social.ItemPluginState, row.after);
