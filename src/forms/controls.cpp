@@ -25,10 +25,12 @@ void PictureControl::FitToPicture() {
 }
 
 bool PictureControl::SetPicture(const QImage& picture, int id) {
-  picture_ = picture;
+  // The same picture loaded again (a step that shows its picture on every pass) draws nothing new.
+  const bool same = picture == picture_;
+  if (!same) picture_ = picture;
   SetPictureId(id);
   FitToPicture();
-  update();
+  if (!same) update();
   return true;
 }
 
