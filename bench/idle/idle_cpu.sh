@@ -59,7 +59,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$client" ] || { echo "the table client did not start" >&2; exit 1; }
-sleep 5  # logged in and settled
+sleep 5  # logged in and settled, past the audio device's close two seconds into the silence
 measure "$client"
 kill -0 "$client" 2>/dev/null || { echo "the table client ended before the measurement did" >&2; exit 1; }
 client_ticks=$ticks
