@@ -1,8 +1,11 @@
 #include "forms/controls.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <cmath>
 
 namespace forms {
@@ -25,10 +28,12 @@ void PictureControl::FitToPicture() {
 }
 
 bool PictureControl::SetPicture(const QImage& picture, int id) {
-  picture_ = picture;
+  // The same picture loaded again (a step that shows its picture on every pass) draws nothing new.
+  const bool same = picture == picture_;
+  if (!same) picture_ = picture;
   SetPictureId(id);
   FitToPicture();
-  update();
+  if (!same) update();
   return true;
 }
 
@@ -214,6 +219,53 @@ void ListBox::CopySettingsFrom(const Control& other) { Control::CopySettingsFrom
 TextBox::TextBox(Container* container) : ControlWidget<QLineEdit, true>(container, Layer::Windowed) {
   setFrame(false);
   ApplyColors();
+  for (QObject* child : children()) {
+    if (child->inherits("QWidgetLineControl")) {
+      line_control_ = child;
+      child->installEventFilter(this);
+    }
+  }
+}
+
+TextBox::~TextBox() { ReleaseCaret(); }
+
+bool TextBox::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:  // the application's flash time goes back before another widget has the focus
+      caret_toggles_ = 0;
+      ReleaseCaret();
+      break;
+    default: break;
+  }
+  return ControlWidget<QLineEdit, true>::event(e);
+}
+
+bool TextBox::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == line_control_ && e->type() == QEvent::Timer && hasFocus() && !CaretHeld() &&
+      ++caret_toggles_ >= kCaretBlinkToggles) {
+    HoldCaret();
+    return true;  // this blink is not drawn: the caret stays shown
+  }
+  return ControlWidget<QLineEdit, true>::eventFilter(watched, e);
+}
+
+void TextBox::HoldCaret() {
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const int flash = hints->cursorFlashTime();
+  if (flash <= 0) return;
+  held_flash_ms_ = flash;
+  hints->setCursorFlashTime(0);
+}
+
+void TextBox::ReleaseCaret() {
+  if (!CaretHeld()) return;
+  const int flash = held_flash_ms_;
+  held_flash_ms_ = 0;
+  QGuiApplication::styleHints()->setCursorFlashTime(flash);
 }
 
 void TextBox::SetMaxLength(int n) {

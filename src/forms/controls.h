@@ -121,10 +121,16 @@ class ListBox : public ControlWidget<QListWidget, true> {
   void ApplyColors() override;
 };
 
-// A one-line text box.
+// A one-line text box. Its caret blinks while the player uses it; kCaretBlinkToggles blinks after
+// the last key, click or focus it stops, shown, so that a box waiting with the focus (the chat
+// line at the table) repaints nothing until the player comes back to it.
 class TextBox : public ControlWidget<QLineEdit, true> {
  public:
+  // Half-periods of the blink: 20 are 10 s at the usual flash time of 1 s.
+  static constexpr int kCaretBlinkToggles = 20;
+
   explicit TextBox(Container* container);
+  ~TextBox() override;
   QString Text() const { return text(); }
   void SetText(const QString& t) { setText(t); }
   QString Caption() const override { return text(); }
@@ -133,12 +139,25 @@ class TextBox : public ControlWidget<QLineEdit, true> {
   // 0 means no limit.
   void SetMaxLength(int n);
   void CopySettingsFrom(const Control& other) override;
+  // True while the caret stands still after the blinks above.
+  bool CaretHeld() const { return held_flash_ms_ > 0; }
 
  protected:
   void ApplyColors() override;
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void HoldCaret();
+  void ReleaseCaret();
+
   int max_length_ = 0;
+  // Qt's editing engine of the line, whose timer events are the caret's blinks.
+  QObject* line_control_ = nullptr;
+  int caret_toggles_ = 0;
+  // The application's flash time, kept while this box holds the caret still (the flash time is
+  // then 0, which Qt's line editing reads as a caret shown without blinking); 0 otherwise.
+  int held_flash_ms_ = 0;
 };
 
 // A windowed panel that hosts another widget filling it: the web panels and the animated picture

@@ -24,32 +24,57 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(QString* error) {
     if (error) *error = QString::fromUtf8(SDL_GetError());
     return nullptr;
   }
-  SDL_AudioSpec want{};
+  // The device object must exist before the callback can run, so it is made first and handed to
+  // SDL as the callback's user data.
+  std::unique_ptr<SoundDevice> device(new SoundDevice);
+  device->audio_initialised_ = true;
+  SDL_AudioSpec& want = device->want_;
   want.freq = kMixRate;
   want.format = AUDIO_S16SYS;
   want.channels = kMixChannels;
   want.samples = kMixBufferFrames;
   want.callback = &SoundDevice::Callback;
-  // The device object must exist before the callback can run, so it is made first and handed to
-  // SDL as the callback's user data.
-  std::unique_ptr<SoundDevice> device(new SoundDevice(0));
   want.userdata = device.get();
-  SDL_AudioSpec have{};
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (id == 0) {
-    if (error) *error = QString::fromUtf8(SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  device->id_ = id;
-  SDL_PauseAudioDevice(id, 0);
+  if (!device->OpenDevice(error)) return nullptr;
+  SDL_PauseAudioDevice(device->id_, 0);
   return device;
 }
 
-SoundDevice::~SoundDevice() {
+bool SoundDevice::OpenDevice(QString* error) {
+  SDL_AudioSpec have{};
+  id_ = SDL_OpenAudioDevice(nullptr, 0, &want_, &have, 0);
+  if (id_ == 0 && error) *error = QString::fromUtf8(SDL_GetError());
+  return id_ != 0;
+}
+
+void SoundDevice::Reopen() {
+  if (id_ != 0 || lost_) return;
+  QString error;
+  if (!OpenDevice(&error)) {
+    qWarning("sound: the audio device did not open again (%s)", qPrintable(error));
+    lost_ = true;
+    return;
+  }
+  silent_frames_ = 0;
+  close_asked_ = false;
+}
+
+void SoundDevice::CloseIfSilent() {
   if (id_ == 0) return;
+  {
+    SoundMixerLock lock(*this);
+    close_asked_ = false;
+    // A sound started since the mixer asked, or a device already lost, stays as it is.
+    if (silent_frames_ < kSilenceBeforeCloseFrames || SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED) return;
+  }
+  // Outside the lock: closing waits for the audio thread, which takes the lock to mix.
   SDL_CloseAudioDevice(id_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  id_ = 0;
+}
+
+SoundDevice::~SoundDevice() {
+  if (id_ != 0) SDL_CloseAudioDevice(id_);
+  if (audio_initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::optional<PcmFrames> SoundDevice::LoadWave(const QString& file) {
@@ -81,7 +106,10 @@ std::optional<PcmFrames> SoundDevice::LoadWave(const QString& file) {
   return result;
 }
 
-bool SoundDevice::Alive() const { return SDL_GetAudioDeviceStatus(id_) != SDL_AUDIO_STOPPED; }
+bool SoundDevice::Alive() const {
+  if (lost_) return false;
+  return id_ == 0 || SDL_GetAudioDeviceStatus(id_) != SDL_AUDIO_STOPPED;
+}
 
 void SoundDevice::Start(int channel, PcmFrames frames, bool looping, float gain) {
   Channel fresh;
@@ -90,10 +118,15 @@ void SoundDevice::Start(int channel, PcmFrames frames, bool looping, float gain)
   fresh.playing = !fresh.frames.empty();
   fresh.looping = looping;
   fresh.gain = gain;
+  const bool reopened = id_ == 0 && !lost_;
+  Reopen();
   {
     SoundMixerLock lock(*this);
     std::swap(channels_[channel], fresh);
+    silent_frames_ = 0;
   }
+  // A reopened device starts paused, so that its first buffer already holds the sound.
+  if (reopened && id_ != 0) SDL_PauseAudioDevice(id_, 0);
   // The sound that was there is freed here, outside the lock.
 }
 
@@ -141,8 +174,14 @@ void SoundDevice::Mix(int16_t* out, int frames) {
   if (!any) {
     std::memset(out, 0, static_cast<size_t>(frames) * kMixChannels * sizeof(int16_t));
     mixed_frames_ += static_cast<uint64_t>(frames);
+    silent_frames_ += static_cast<uint64_t>(frames);
+    if (silent_frames_ >= kSilenceBeforeCloseFrames && !close_asked_) {
+      close_asked_ = true;
+      QMetaObject::invokeMethod(&ui_thread_, [this] { CloseIfSilent(); }, Qt::QueuedConnection);
+    }
     return;
   }
+  silent_frames_ = 0;
   for (int f = 0; f < frames; ++f) {
     float sum[kMixChannels] = {};
     for (Channel& ch : channels_) {

@@ -2,9 +2,14 @@
 // The audio device and our mixer: one effect channel (music, effects, discard and claim voices)
 // and one voice channel per side, mixed in the SDL audio callback. Every method is called on the
 // UI thread; channel changes take the device lock so the callback sees them whole.
+//
+// SDL's audio thread wakes for every buffer even while it only writes silence, so after
+// kSilenceBeforeCloseFrames of silence the device is closed (from the UI thread's event loop) and
+// the next sound opens it again before it starts.
 
 #include <SDL.h>
 
+#include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -16,6 +21,8 @@
 inline constexpr int kMixRate = 44100;
 inline constexpr int kMixChannels = 2;
 inline constexpr int kMixBufferFrames = 1024;
+// Two seconds: the device stays open through the pauses of a hand and closes while the table waits.
+inline constexpr int kSilenceBeforeCloseFrames = 2 * kMixRate;
 
 // Interleaved stereo 16-bit frames at kMixRate.
 using PcmFrames = std::vector<int16_t>;
@@ -39,8 +46,11 @@ class SoundDevice {
   // Reads a wave file and converts it to the mixer's format; nothing when it cannot be read.
   static std::optional<PcmFrames> LoadWave(const QString& file);
 
-  // False once the device has been lost (unplugged, sound server gone, output failing).
+  // False once the device has been lost (unplugged, sound server gone, output failing, or it
+  // would not open again after a silence).
   bool Alive() const;
+  // True while the device is open; it is closed after a silence and opened by the next Start.
+  bool IsOpen() const { return id_ != 0; }
 
   // Puts a new sound on the channel, playing from its start at the given gain.
   void Start(int channel, PcmFrames frames, bool looping, float gain);
@@ -53,9 +63,12 @@ class SoundDevice {
   bool HasSound(int channel) const;
   bool Playing(int channel) const;
   float Gain(int channel) const;
-  // Frames the mixer has handed to the device since it opened; a sound started now begins at
-  // this frame of the output.
+  // Frames the mixer has handed to the device since it first opened, over every reopening; a
+  // sound started now begins at this frame of the output.
   uint64_t MixedFrames() const;
+  // Closes the device if nothing has played for kSilenceBeforeCloseFrames. The mixer asks for it
+  // through the event loop; a test may call it directly.
+  void CloseIfSilent();
 
   SDL_AudioDeviceID Id() const { return id_; }
 
@@ -69,21 +82,37 @@ class SoundDevice {
     float gain = 1.0f;
   };
 
-  explicit SoundDevice(SDL_AudioDeviceID id) : id_(id) {}
+  SoundDevice() = default;
   static void SDLCALL Callback(void* userdata, Uint8* stream, int len);
   void Mix(int16_t* out, int frames);
+  // Opens the output device (paused) with want_; false with SDL's reason when it cannot.
+  bool OpenDevice(QString* error);
+  // Reopens a device closed after a silence; a failure counts as a lost device.
+  void Reopen();
 
+  bool audio_initialised_ = false;
+  bool lost_ = false;
+  SDL_AudioSpec want_{};
   SDL_AudioDeviceID id_ = 0;
   std::array<Channel, kChannelCount> channels_{};
   uint64_t mixed_frames_ = 0;
+  // Audio thread, under the device lock: the silence so far, and whether the close was asked for.
+  uint64_t silent_frames_ = 0;
+  bool close_asked_ = false;
+  // Receives the mixer's request to close, on the UI thread.
+  QObject ui_thread_;
 };
 
 // Holds the device lock: the mixer does not run while it lives, so a test sees several calls
-// take effect at one output frame.
+// take effect at one output frame. A closed device has no mixer running and needs no lock.
 class SoundMixerLock {
  public:
-  explicit SoundMixerLock(const SoundDevice& device) : id_(device.Id()) { SDL_LockAudioDevice(id_); }
-  ~SoundMixerLock() { SDL_UnlockAudioDevice(id_); }
+  explicit SoundMixerLock(const SoundDevice& device) : id_(device.Id()) {
+    if (id_ != 0) SDL_LockAudioDevice(id_);
+  }
+  ~SoundMixerLock() {
+    if (id_ != 0) SDL_UnlockAudioDevice(id_);
+  }
   SoundMixerLock(const SoundMixerLock&) = delete;
   SoundMixerLock& operator=(const SoundMixerLock&) = delete;
 

@@ -2,9 +2,12 @@
 // labels, list boxes and the mouse events.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFontInfo>
+#include <QStyleHints>
 #include <QTest>
+#include <QTimerEvent>
 
 #include "forms/control_array.h"
 #include "forms/controls.h"
@@ -43,6 +46,24 @@ struct Table {
   Window window;
   PictureBox* pic;
 };
+
+// Qt's editing engine inside a line edit: its timer events are the caret's blinks.
+QObject* LineControl(QLineEdit& edit) {
+  for (QObject* child : edit.children())
+    if (child->inherits("QWidgetLineControl")) return child;
+  return nullptr;
+}
+
+int TimersOf(QObject* o) { return static_cast<int>(QAbstractEventDispatcher::instance()->registeredTimers(o).size()); }
+
+// Pixels of the box not in its back colour: with no text, the caret's.
+int CaretPixels(TextBox& box) {
+  const QImage shot = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int n = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) n += (shot.pixel(x, y) & 0xFFFFFF) != (box.BackColor().rgb() & 0xFFFFFF);
+  return n;
+}
 
 }  // namespace
 
@@ -262,4 +283,56 @@ TEST(FormFonts, WindowsFontNamesResolveToInstalledCjkFonts) {
     const QString family = QFontInfo(f).family();
     EXPECT_TRUE(family.contains("CJK") || family.startsWith("AR PL")) << family.toStdString();
   }
+}
+
+TEST(FormControls, AFocusedTextBoxStopsBlinkingWithItsCaretShownUntilThePlayerComesBack) {
+  Table t;
+  auto* box = new TextBox(t.pic);
+  box->Move(10, 10, 120, 24);
+  box->SetBackColor(QColor(0, 0, 0));
+  box->SetForeColor(QColor(128, 255, 255));
+  auto* other = new TextBox(t.pic);
+  other->Move(10, 60, 120, 24);
+  QApplication::setActiveWindow(&t.window);
+  box->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(box->hasFocus());
+  QObject* control = LineControl(*box);
+  ASSERT_TRUE(control);
+  const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+  ASSERT_GT(flash, 0);
+  auto blink = [&](int toggles) {
+    for (int i = 0; i < toggles; ++i) {
+      QTimerEvent toggle(0);
+      QCoreApplication::sendEvent(control, &toggle);
+    }
+  };
+
+  EXPECT_EQ(CaretPixels(*other), 0) << "a box without the focus shows no caret";
+  EXPECT_EQ(TimersOf(control), 1) << "the caret blinks while the box is in use";
+  blink(TextBox::kCaretBlinkToggles - 1);
+  EXPECT_EQ(TimersOf(control), 1);
+  blink(1);
+  EXPECT_EQ(TimersOf(control), 0) << "no blink timer, no repaint";
+  EXPECT_TRUE(box->CaretHeld());
+  EXPECT_GT(CaretPixels(*box), 0) << "the caret stays shown";
+
+  // A key brings the blink back, with the caret shown as the player types.
+  QTest::keyClick(box, Qt::Key_A);
+  EXPECT_EQ(box->Text(), "a");
+  box->SetText(QString());
+  EXPECT_GT(CaretPixels(*box), 0);
+  EXPECT_FALSE(box->CaretHeld());
+  EXPECT_EQ(TimersOf(control), 1);
+  EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flash);
+
+  // Held again, then the focus moves on: the next box blinks at the application's flash time.
+  blink(TextBox::kCaretBlinkToggles);
+  EXPECT_EQ(TimersOf(control), 0);
+  other->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(other->hasFocus());
+  EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flash);
+  EXPECT_EQ(TimersOf(LineControl(*other)), 1);
+  EXPECT_EQ(TimersOf(control), 0);
 }

@@ -2,11 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+
 #include "net/packet_codec.h"
 #include "session/main_loop.h"
 #include "table/table_fixture.h"
 
 namespace {
+
+// Counts the paint events of a window and of everything in it.
+class WindowPaintCounter : public QObject {
+ public:
+  explicit WindowPaintCounter(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+  ~WindowPaintCounter() override { qApp->removeEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w == &window_ || window_.isAncestorOf(w)) ++paints;
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+};
 
 struct MainLoopStepsTest : ::testing::Test {
   MainLoopStepsTest() {
@@ -53,6 +76,42 @@ TEST_F(MainLoopStepsTest, TheChatButtonBlinksEightStepsAndEndsOnItsNormalPicture
     ids.append(form.AnNiu(1).PictureId());
   }
   EXPECT_EQ(ids, (QList<int>{normal, hover, normal, hover, normal, hover, normal, hover, normal}));
+}
+
+TEST_F(MainLoopStepsTest, TicksWithNothingToShowRepaintNothing) {
+  WindowPaintCounter counter(form);
+  form.show();
+  // Each tick is followed by the window's repaint of what was marked dirty, at once rather than
+  // at the platform's next frame.
+  auto run = [&](int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      Tick();
+      QCoreApplication::processEvents();
+      QEvent paintDirty(QEvent::UpdateRequest);
+      QCoreApplication::sendEvent(&form, &paintDirty);
+    }
+  };
+  run(1);  // the window is exposed
+  form.repaint();
+  ASSERT_GT(counter.paints, 0) << "the window was never painted";
+  struct Row {
+    const char* name;
+    bool blinkActive;  // a hand has started: the blink step runs every 400 ms from then on
+  } rows[] = {{"seated before a hand", false}, {"between hands", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    client.loop.BlinkActive = row.blinkActive;
+    run(8);  // the blink step has shown the chat button's normal picture once
+    counter.paints = 0;
+    run(40);
+    EXPECT_EQ(counter.paints, 0);
+  }
+  // A step that changes what shows still repaints: the chat button's second blink step shows
+  // its other picture.
+  client.connection.ChatBlinkCount = 2;
+  run(16);
+  EXPECT_EQ(form.AnNiu(1).PictureId(), client.display.ButtonPictures[3]);
+  EXPECT_GT(counter.paints, 0);
 }
 
 TEST_F(MainLoopStepsTest, TurnCountdownStepsOnceASecondAndActsOnlyWhileWaiting) {

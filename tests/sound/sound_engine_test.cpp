@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -148,6 +149,46 @@ TEST_F(SoundEngineTest, SameSideVoiceCutsTheFirstAndStopSilencesTheEffect) {
              {&second, secondAt, end, Db(-800), false},
              {&alert, secondAt, stopAt, Db(-3000), true}},
             end);
+}
+
+TEST_F(SoundEngineTest, TheDeviceClosesInASilenceAndTheNextEffectIsHeardAtOnce) {
+  const Samples music = Signal(1500, 11, 6000);
+  const Samples deal = Signal(3000, 12, 9000);
+  WriteWave(client.sound.SoundFiles[SoundMusic], kMixRate, 2, music);
+  WriteWave(client.sound.SoundFiles[SoundDeal], kMixRate, 2, deal);
+  InitSound(client);
+  ASSERT_TRUE(client.sound.Device);
+
+  // Looping music is never a silence: the device stays open however long it plays.
+  PlaySoundFile(client, client.sound.SoundFiles[SoundMusic], -1);
+  WaitForFrame(Device().MixedFrames() + kSilenceBeforeCloseFrames + kMixBufferFrames);
+  QCoreApplication::processEvents();
+  Device().CloseIfSilent();
+  EXPECT_TRUE(Device().IsOpen());
+
+  // Once it stops, the mixer asks the event loop to close the device after the silence.
+  StopSound(client);
+  WaitForFrame(Device().MixedFrames() + kSilenceBeforeCloseFrames + 2 * kMixBufferFrames);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Device().IsOpen());
+  // A closed device is no lost one: the calls on the effect channel keep the sounds on.
+  SetSoundVolume(client, 3000);
+  StopSound(client);
+  EXPECT_TRUE(Device().Alive());
+  EXPECT_EQ(client.sound.FunctionSoundsOn, -1);
+
+  // The next effect opens it again and its first frames are in the device's first buffers.
+  const uint64_t dealAt = Device().MixedFrames();
+  PlayEffect(client, SoundDeal);
+  EXPECT_TRUE(Device().IsOpen());
+  const uint64_t end = dealAt + 3000 + 2 * kMixBufferFrames;
+  WaitForFrame(end);
+  // The driver's file begins again at the reopening: its frame 0 is frame dealAt of the mixer.
+  const Samples written = CloseAndRead();
+  size_t onset = 0;
+  while (onset < written.size() && written[onset] == 0) ++onset;
+  EXPECT_LE(onset / 2, static_cast<size_t>(kMixBufferFrames)) << "the effect started late";
+  ExpectMix(written, {{&deal, 0, end - dealAt, 1.0, false}}, end - dealAt);
 }
 
 TEST_F(SoundEngineTest, VolumeMissingFilesAndSidesOutOfRange) {

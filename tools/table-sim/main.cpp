@@ -46,7 +46,11 @@ int main(int argc, char** argv) {
   QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the wall, the dice and the dealer; the same seed plays the same hand."),
                                 QStringLiteral("seed"), QStringLiteral("1"));
   parser.addOption(seedOption);
+  QCommandLineOption seatOnlyOption(QStringLiteral("seat-only"),
+                                    QStringLiteral("Seat the client and play no hand: the table stays quiet."));
+  parser.addOption(seatOnlyOption);
   parser.process(app);
+  const bool seatOnly = parser.isSet(seatOnlyOption);
   bool ok = false;
   const int port = parser.value(portOption).toInt(&ok);
   if (!ok || port <= 0 || port > 32767) {
@@ -81,9 +85,9 @@ int main(int argc, char** argv) {
         server.Send(SeatingPackets(QString::fromLatin1(packet.mid(16, 16).constData())));
         hand = std::make_unique<table_sim::HandScript>(server, kPlayerBit, seed);
         hand->log = Print;
-        QTimer::singleShot(kHandStartDelayMs, [&] { hand->Start(); });
+        if (!seatOnly) QTimer::singleShot(kHandStartDelayMs, [&] { hand->Start(); });
       }
-      if (hand && table_sim::IsReconnect(packet)) server.Send(table_sim::RestorePackets(*hand, kPlayerBit));
+      if (hand && !seatOnly && table_sim::IsReconnect(packet)) server.Send(table_sim::RestorePackets(*hand, kPlayerBit));
       // The player's ready after a finished hand deals the next one from the following seed.
       if (hand && hand->Finished() && packet[3] == 16 && packet[15] == 1) {
         hand = std::make_unique<table_sim::HandScript>(server, kPlayerBit, seed + ++handsDealt);
@@ -91,7 +95,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(kHandStartDelayMs, [&] { hand->Start(); });
       }
     }
-    if (hand) hand->OnClientPackets();
+    if (hand && !seatOnly) hand->OnClientPackets();
   };
   server.onConnection = [&] { Print(QStringLiteral("client connected")); };
   return app.exec();
