@@ -66,5 +66,4 @@ void LayOutSnapshotDiscards(Client& client) {
   // (which would carry it into another river, or keep a real discard made before that draw out of
   // its own).
   t.LastTileImage = -1;
-  t.SkipRiverPlacement = -1;
 }

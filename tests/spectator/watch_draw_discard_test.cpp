@@ -2,6 +2,8 @@
 // (enlarged for a second once the view is live), and the snapshot's face-down rivers on that grid.
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "sleep_hook_clock.h"
@@ -14,6 +16,15 @@
 namespace {
 
 using testing_support::WarningCapture;
+
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject {
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
 
 TEST(WatchRiver, DiscardsFollowTheRiverGrid) {
   struct Row {
@@ -77,6 +88,7 @@ TEST(WatchDiscard, TheLiveViewShowsTheTileEnlargedForASecond) {
   t.fake.platform.clock = &hook;
   t.form.resize(1024, 768);
   t.form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.form));
   t.DealHand(0);
 
   // Before the first snapshot: straight into the river, no pause.
@@ -92,12 +104,17 @@ TEST(WatchDiscard, TheLiveViewShowsTheTileEnlargedForASecond) {
     double left = 0, top = 0, width = 0, height = 0;
     bool visible = false;
     QColor centre;
+    int paints = 0;
   } seen;
+  PaintCounter counter;
+  t.form.Pic1->widget().installEventFilter(&counter);
   hook.onSleep = [&](qint64) {
+    const int paints = counter.paints;  // before the grab, which paints too
     const forms::Image& img = t.Img(image);
     seen = {img.Left(), img.Top(), img.Width(), img.Height(), img.Visible(),
-            t.form.Pic1->grab().toImage().pixelColor(512, 384)};
+            t.form.Pic1->grab().toImage().pixelColor(512, 384), paints};
   };
+  counter.paints = 0;
   t.Discard(1, 0x43);
   EXPECT_EQ(t.fake.clock.SleptMs(), 1000);
   EXPECT_DOUBLE_EQ(seen.width, 1.2 * 48);
@@ -105,7 +122,9 @@ TEST(WatchDiscard, TheLiveViewShowsTheTileEnlargedForASecond) {
   EXPECT_DOUBLE_EQ(seen.left, (1024 - 1.2 * 48) / 2);
   EXPECT_DOUBLE_EQ(seen.top, (768 - 1.2 * 35) / 2);
   EXPECT_TRUE(seen.visible);
-  EXPECT_NE(seen.centre, before) << "the enlarged tile is on screen during the pause";
+  EXPECT_NE(seen.centre, before) << "the enlarged tile is in the picture during the pause";
+  EXPECT_GT(seen.paints, 0) << "and painted on screen before it: no event is handled while it lasts";
+  t.form.Pic1->widget().removeEventFilter(&counter);
   // Then in the left river.
   EXPECT_DOUBLE_EQ(t.Img(image).Left(), 287);
   EXPECT_DOUBLE_EQ(t.Img(image).Width(), 48);
@@ -283,7 +302,7 @@ TEST(WatchSnapshot, TheRiversLieFaceDownOnTheSameGrid) {
     const SeatRecord bottom = t.Seat(0);
     LayOutSnapshotDiscards(t.client);
     EXPECT_EQ(d.SnapshotDrawn, r.drawn_on_entry + r.placed);
-    EXPECT_EQ(t.client.table.SkipRiverPlacement, -1);
+    EXPECT_EQ(t.client.table.LastTileImage, -1) << "no placeholder waits for the next draw";
     if (r.discards[0] == 0) {
       EXPECT_EQ(t.Seat(0).RiverX, bottom.RiverX) << "no discards, no move";
       EXPECT_EQ(t.Seat(0).RiverY, bottom.RiverY);
