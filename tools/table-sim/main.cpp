@@ -90,6 +90,10 @@ int main(int argc, char** argv) {
   QTimer steps;
   steps.setSingleShot(true);
   QObject::connect(&steps, &QTimer::timeout, [&] {
+    if (!server.Connected()) {
+      Print(QStringLiteral("spectator: the client left"));
+      return;
+    }
     const int claims = watched->OthersClaims();
     const QByteArray step = watched->NextStep();
     if (!step.isEmpty()) server.Send(step);
