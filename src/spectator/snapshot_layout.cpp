@@ -4,10 +4,9 @@
 #include <utility>
 
 #include "state/client.h"
-#include "table/deal_display.h"
-#include "table/discard_display.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "table/river_grid.h"
 #include "table/tile_drawing.h"
 
 namespace {
@@ -25,34 +24,38 @@ void SortTileCodes(TileCode* codes, int count) {
     }
 }
 
+// The restored indicator lies on the back stack like the one the wild-tile command turns up, but
+// raised by the same pixels at every scale.
 void ShowIndicatorOnWall(Client& client, int16_t image) {
-  if (image < 0 || image >= kTileImages) {
-    qWarning("ShowIndicatorOnWall: no tile image %d; ignored", image);
-    return;
-  }
+  forms::Image* indicator = TileImage(client, image, "ShowIndicatorOnWall");
+  forms::Image* wall = TileImage(client, client.table.WallBack, "ShowIndicatorOnWall");
+  if (!indicator || !wall) return;
   client.dispatch.IndicatorWallPos = image;
-  ShowIndicatorTile(client);
+  constexpr double kSize[4][2] = {{36, 50}, {48, 35}, {30, 36}, {48, 35}};
+  constexpr double kRaise[4] = {22, 20, 16, 20};
+  const int side = client.table.WallBack / 34;
+  indicator->Move(wall->Left(), wall->Top() - kRaise[side], kSize[side][0] * client.display.ScaleX,
+                  kSize[side][1] * client.display.ScaleY);
+  const TileCode tile = client.table.IndicatorTile;
+  if (!IsTileCode(tile)) qWarning("ShowIndicatorOnWall: indicator tile %d has no picture", tile);
+  ShowTilePicture(client, image, PictureIndex(side, tile));
+  indicator->ZOrder(forms::BringToFront);
 }
 
 void LayOutSnapshotDiscards(Client& client) {
   TableModel& t = client.table;
   DispatchState& d = client.dispatch;
   SetTileSizes(client, TileUse::Wall);
-  // The next placeholder, or false once the snapshot's front tiles are used up.
+  // The next placeholder, or false once the snapshot's front tiles are used up. SnapshotFrontCount
+  // is a server byte up to 255, so the wall's 136 images are a limit of their own.
   auto place = [&](int side) {
-    if (d.SnapshotDrawn > d.SnapshotFrontCount) return false;
+    if (d.SnapshotDrawn > d.SnapshotFrontCount || d.SnapshotDrawn >= kTileImages || d.SnapshotDrawn < 0) return false;
     const int16_t image = static_cast<int16_t>((t.WallFront + d.SnapshotDrawn) % kTileImages);
-    forms::Image* img = TileImage(client, image, "LayOutSnapshotDiscards");
-    if (!img) return false;
-    const SeatRecord& r = t.SeatTable[static_cast<size_t>(side)];
+    if (!TileImage(client, image, "LayOutSnapshotDiscards")) return false;
     t.LastTileImage = image;
     ++d.SnapshotDrawn;
-    img->Move(r.RiverX, r.RiverY, client.display.TileWidth[static_cast<size_t>(side)],
-              client.display.TileHeight[static_cast<size_t>(side)]);
     ShowTilePicture(client, image, LyingBackPicture(side));
-    img->ZOrder(side == 0 || side == 3 ? forms::SendToBack : forms::BringToFront);
-    if (side == 3) RelayerRightRiver(client);
-    AdvanceRiver(client, side);
+    PlaceRiverTile(client, side, image);
     t.LastDiscardSide = static_cast<uint8_t>(side);
     return true;
   };

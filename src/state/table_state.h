@@ -52,6 +52,7 @@ struct TableModel {
   uint8_t LastDiscardSide = 0;      // the river that receives LastTileImage
   int16_t SkipRiverPlacement = 0;   // -1: a kong took LastTileImage, it stays where it is
   TileCode LastDiscardTile = 0;     // the tile last put into play that a claim may take
+  int16_t LastRiverX = 0, LastRiverY = 0;  // the river place the last river tile took
   // (row, side): rows 0-3 red-dragon kongs, 4-7 wild-tile kongs, 8-11 pizi kongs.
   std::array<std::array<int16_t, kSeats>, kStackRows> SpecialKongStacks{};
   // Side 3's river images in the order placed, for that river's stacking.

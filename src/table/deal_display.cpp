@@ -10,6 +10,7 @@
 #include "table/hand_sorting.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "table/river_grid.h"
 #include "table/tile_drawing.h"
 
 using forms::BringToFront;
@@ -26,15 +27,7 @@ void PlaceInRiver(Client& client, uint8_t seatBit, uint8_t count) {
   // may still take it.
   const bool waits = s == 0 && seatBit != t.SeatTable[3].SeatBit;
   if (!waits && s <= 3) {
-    if (forms::Image* img = TileImage(client, t.LastTileImage, "PlaceDiscardAndDeal")) {
-      SetTileSize(client, s, TileUse::Wall);
-      const SeatRecord& r = t.SeatTable[s];
-      img->Move(r.RiverX, r.RiverY, client.display.TileWidth[s], client.display.TileHeight[s]);
-      img->ZOrder(s == 0 || s == 3 ? SendToBack : BringToFront);
-      if (s == 3) RelayerRightRiver(client);
-      AdvanceRiver(client, s);
-      client.loop.BlinkCount = 3;
-    }
+    if (PlaceRiverTile(client, s, t.LastTileImage)) client.loop.BlinkCount = 3;
   }
   if (forms::Image* indicator = TileImage(client, client.dispatch.IndicatorWallPos, "PlaceDiscardAndDeal"))
     indicator->ZOrder(BringToFront);
@@ -55,71 +48,6 @@ int TakeWallImage(Client& client, bool from_back) {
 }
 
 }  // namespace
-
-// Side 3's river grows toward the middle, each tile over the next, so its stacking is rebuilt
-// after every tile: within a column of eight the earlier tile lies above the later one, and the
-// newest column lies above the one before it (columns two apart do not overlap).
-void RelayerRightRiver(Client& client) {
-  TableModel& t = client.table;
-  if (t.RightRiverCount >= kRightRiverImages) {
-    qWarning("PlaceDiscardAndDeal: the right river holds %d tiles already; stacking left as it is",
-             t.RightRiverCount);
-    return;
-  }
-  t.RightRiverImages[t.RightRiverCount] = t.LastTileImage;
-  const int n = ++t.RightRiverCount;
-  auto front = [&](int from, int down_to) {
-    for (int e = from; e >= down_to; --e)
-      if (forms::Image* img = TileImage(client, t.RightRiverImages[e], "PlaceDiscardAndDeal"))
-        img->ZOrder(BringToFront);
-  };
-  const int column = (n - 1) / 8;
-  if (column >= 2) front(8 * column - 1, 8 * (column - 1));
-  front(n - 1, 8 * column);
-}
-
-// Moves the river's next place on after a tile was placed at it.
-void AdvanceRiver(Client& client, int s) {
-  SeatRecord& r = client.table.SeatTable[s];
-  const int w = client.display.TileWidth[s], h = client.display.TileHeight[s];
-  const double sx = client.display.ScaleX, sy = client.display.ScaleY;
-  switch (s) {
-    case 0:
-      r.RiverX = static_cast<int16_t>(r.RiverX + w);
-      if ((r.RiverX - r.RiverRowX) / w == 8) {
-        r.RiverX = r.RiverRowX;
-        r.RiverY = Nearest(r.RiverY - h + 18 * sy);
-      }
-      break;
-    case 1: {
-      r.RiverY = Nearest(r.RiverY + h - 17 * sy);
-      r.RiverX = static_cast<int16_t>(r.RiverX - 5);
-      const int step = Nearest(h - 17 * sy);
-      if ((r.RiverY - r.RiverRowY) / step == 8) {
-        r.RiverY = r.RiverRowY;
-        r.RiverX = Nearest(r.RiverX + 40 + w - 5 * sx);
-      }
-      break;
-    }
-    case 2:
-      r.RiverX = static_cast<int16_t>(r.RiverX - w);
-      if ((r.RiverRowX - r.RiverX) / w == 8) {
-        r.RiverX = r.RiverRowX;
-        r.RiverY = Nearest(r.RiverY + h - 14 * sy);
-      }
-      break;
-    case 3: {
-      r.RiverY = Nearest(r.RiverY - h + 17 * sy);
-      r.RiverX = static_cast<int16_t>(r.RiverX - 5);
-      const int step = Nearest(h - 17 * sy);
-      if ((r.RiverRowY - r.RiverY) / step == 8) {
-        r.RiverY = r.RiverRowY;
-        r.RiverX = Nearest(r.RiverX + 40 - w + 5 * sx);
-      }
-      break;
-    }
-  }
-}
 
 void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const std::array<int16_t, 4>& tiles) {
   TableModel& t = client.table;

@@ -12,8 +12,3 @@ struct Client;
 // seat's are read).
 void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const std::array<int16_t, 4>& tiles);
 
-// The river steps that every placed river tile shares: side 3's restacking after LastTileImage was
-// placed there, and the move of side `side`'s next river place past the tile just placed (TileWidth
-// and TileHeight of the side hold the river size).
-void RelayerRightRiver(Client& client);
-void AdvanceRiver(Client& client, int side);

@@ -69,8 +69,13 @@ TEST_F(Dispatcher, DealsDrawsAndDiscardsReachThePlayDisplayOutsideWatchModeOnly)
     t.Deliver(PacketBuilder(1).Seat(8).Params(0x11, 0x12, 0x13, 0x14));
     t.Deliver(PacketBuilder(5).Seat(8).Param(3, 0x15));
     t.Deliver(PacketBuilder(2).Seat(8).Param(3, 0x15));
-    EXPECT_EQ(t.client.table.SeatTable[3].ConcealedCount, watch ? 0 : 4) << "four dealt, one drawn, one discarded";
-    EXPECT_EQ(t.client.table.LastDiscardTile, watch ? 0 : 0x15);
+    EXPECT_EQ(t.client.table.SeatTable[3].ConcealedCount, 4) << "four dealt, one drawn, one discarded";
+    EXPECT_EQ(t.client.table.LastDiscardTile, 0x15);
+    // Play mode leaves the discard in the middle until the next draw; watch mode puts it into the
+    // discarder's river at once.
+    const forms::Image& discard = t.form.MJ_Image(t.client.table.LastTileImage);
+    const SeatRecord& right = t.client.table.SeatTable[3];
+    EXPECT_EQ(discard.Left() == right.RiverRowX && discard.Top() == right.RiverRowY, watch != 0);
   }
 }
 

@@ -1,6 +1,7 @@
 // A local table server for development: listens on 127.0.0.1, answers the client's login by seating
 // it at a table with three scripted players, then plays a hand with them, and prints a line for
-// every packet the client sends and every step of the hand.
+// every packet the client sends and every step of the hand. With --watch it serves a spectator
+// instead: four scripted players in a running hand, then the next one.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include "restore_script.h"
 #include "scripted_server.h"
 #include "seating_script.h"
+#include "spectator_script.h"
 
 namespace {
 
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
   QCommandLineOption seatOnlyOption(QStringLiteral("seat-only"),
                                     QStringLiteral("Seat the client and play no hand: the table stays quiet."));
   parser.addOption(seatOnlyOption);
+  QCommandLineOption watchOption(QStringLiteral("watch"),
+                                 QStringLiteral("Serve a spectator: the user id that ends the spectator's command line."),
+                                 QStringLiteral("user id"));
+  parser.addOption(watchOption);
   parser.process(app);
   const bool seatOnly = parser.isSet(seatOnlyOption);
   bool ok = false;
@@ -60,6 +66,13 @@ int main(int argc, char** argv) {
   const quint32 seed = parser.value(seedOption).toUInt(&ok);
   if (!ok) {
     std::fputs("table-sim: the seed must be a number\n", stderr);
+    return 2;
+  }
+
+  const bool watch = parser.isSet(watchOption);
+  const quint64 watchedId = parser.value(watchOption).toULongLong(&ok);
+  if (watch && !ok) {
+    std::fputs("table-sim: the watched user id must be a number\n", stderr);
     return 2;
   }
 
@@ -76,10 +89,38 @@ int main(int argc, char** argv) {
   // client has had time to lay out the seated table.
   constexpr uint8_t kPlayerBit = 4;
   constexpr int kHandStartDelayMs = 3000;
+  // A spectator's login gets the running hand, then one step of the table at a time, spaced so
+  // that the client's one-second discard and two-second claim pauses keep up.
+  std::unique_ptr<table_sim::SpectatorScript> watched;
+  QTimer steps;
+  steps.setSingleShot(true);
+  QObject::connect(&steps, &QTimer::timeout, [&] {
+    if (!server.Connected()) {
+      Print(QStringLiteral("spectator: the client left"));
+      return;
+    }
+    const int claims = watched->OthersClaims();
+    const QByteArray step = watched->NextStep();
+    if (!step.isEmpty()) server.Send(step);
+    if (watched->Finished()) {
+      Print(QStringLiteral("spectator: both hands played"));
+      return;
+    }
+    steps.start(1300 + 2000 * (watched->OthersClaims() - claims));
+  });
   server.onPacket = [&] {
     while (shown < server.Packets().size()) {
       const QByteArray& packet = server.Packets()[shown++];
       Print(Describe(packet));
+      if (watch) {
+        if (packet[3] == 18 && !watched) {
+          watched = std::make_unique<table_sim::SpectatorScript>(watchedId, seed);
+          watched->log = Print;
+          server.Send(watched->Snapshot());
+          steps.start(kHandStartDelayMs);
+        }
+        continue;
+      }
       table_sim::OnChatPacket(server, packet);
       if (packet[3] == 18 && !hand) {
         server.Send(SeatingPackets(QString::fromLatin1(packet.mid(16, 16).constData())));
