@@ -6,7 +6,6 @@
 #include "results/hero_board.h"
 #include "results/next_hand.h"
 #include "results/score_board.h"
-#include "social/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
 
@@ -75,12 +74,7 @@ void ShowDrawnHandResults(Client& c) {
   for (int i = 0; i < 4; ++i) FillRewardColumn(c, score, hero, i);
   ShowBoard(c, score);
   SaveHandResult(c, d.HandsPlayed);
-  if (d.PluginShutdownPending == -1) {
-    if (c.social.ItemPluginState > 0) ShutdownItemPlugin(c, 0);
-    d.ResultShowState = 0;
-  } else {
-    d.ResultShowState = 2;
-  }
+  SettleResultShowState(c);
   ShowContinuePrompts(c);
   StartReadyCountdown(c, 15);
 }

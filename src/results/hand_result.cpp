@@ -9,7 +9,6 @@
 #include "results/hero_board.h"
 #include "results/next_hand.h"
 #include "results/score_board.h"
-#include "social/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
@@ -267,10 +266,5 @@ void ShowHandResult(Client& c) {
   c.loop.DeferPlayerLeft = 0;
   StartReadyCountdown(c, c.loop.QuickMode ? 3 : 15);
   SaveHandResult(c, d.HandsPlayed);
-  if (d.PluginShutdownPending == -1) {
-    if (c.social.ItemPluginState > 0) ShutdownItemPlugin(c, 0);
-    d.ResultShowState = 0;
-  } else {
-    d.ResultShowState = 2;
-  }
+  SettleResultShowState(c);
 }

@@ -6,6 +6,7 @@
 
 #include "core/general_helpers.h"
 #include "results/score_board.h"
+#include "social/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
@@ -37,6 +38,16 @@ void StartReadyCountdown(Client& c, int16_t seconds) {
   form->Time_Img->SetVisible(true);
   form->Time_Img->ZOrder(forms::BringToFront);
   form->Number->ZOrder(forms::BringToFront);
+}
+
+void SettleResultShowState(Client& c) {
+  DispatchState& d = c.dispatch;
+  if (d.PluginShutdownPending == -1) {
+    if (c.social.ItemPluginState > 0) ShutdownItemPlugin(c, 0);
+    d.ResultShowState = 0;
+  } else {
+    d.ResultShowState = 2;
+  }
 }
 
 void ShowBoardPlayers(Client& c) {

@@ -11,6 +11,9 @@ struct Client;
 void ShowContinuePrompts(Client& client);
 // Outside watch mode: the countdown from `seconds`, shown green in front of its clock picture.
 void StartReadyCountdown(Client& client, int16_t seconds);
+// After a board is shown: a plug-in shut-down that was held back for the board runs now
+// (ResultShowState 0), else the board counts as shown (2).
+void SettleResultShowState(Client& client);
 // Every side's portrait (the face index 0..19 of SeatDisplay(1), any other text portrait 0) and
 // name on the results board.
 void ShowBoardPlayers(Client& client);

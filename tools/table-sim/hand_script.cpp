@@ -16,16 +16,6 @@ using testing_support::PacketBuilder;
 
 constexpr int kTurnSeconds = 15;
 
-std::vector<int16_t> FullWall() {
-  std::vector<int16_t> wall;
-  for (int16_t suit : {0x80, 0x40, 0x20})
-    for (int16_t rank = 1; rank <= 9; ++rank)
-      for (int copy = 0; copy < 4; ++copy) wall.push_back(static_cast<int16_t>(suit | rank));
-  for (int16_t rank = 1; rank <= 7; ++rank)
-    for (int copy = 0; copy < 4; ++copy) wall.push_back(static_cast<int16_t>(0x10 | rank));
-  return wall;
-}
-
 QString Hex(int value) { return QStringLiteral("0x%1").arg(value, 2, 16, QLatin1Char('0')); }
 
 // The indicator is the first tile after the deal: 13 tiles to each seat and the dealer's 14th.
@@ -69,6 +59,16 @@ int OwnTurnKongs(const std::vector<int16_t>& hand, int16_t wild) {
 }
 
 }  // namespace
+
+std::vector<int16_t> FullWall() {
+  std::vector<int16_t> wall;
+  for (int16_t suit : {0x80, 0x40, 0x20})
+    for (int16_t rank = 1; rank <= 9; ++rank)
+      for (int copy = 0; copy < 4; ++copy) wall.push_back(static_cast<int16_t>(suit | rank));
+  for (int16_t rank = 1; rank <= 7; ++rank)
+    for (int copy = 0; copy < 4; ++copy) wall.push_back(static_cast<int16_t>(0x10 | rank));
+  return wall;
+}
 
 HandScript::HandScript(testing_support::ScriptedServer& server, uint8_t playerBit, quint32 seed)
     : server_(server), player_(playerBit), random_(seed), wall_(FullWall()) {

@@ -19,6 +19,9 @@ class ScriptedServer;
 
 namespace table_sim {
 
+// The 136 tiles of a wall in suit order: four of each suited rank, four of each wind and dragon.
+std::vector<int16_t> FullWall();
+
 class HandScript {
  public:
   // playerBit: the client's seat bit (1, 2, 4 or 8); the seed fixes the wall, the dice and the

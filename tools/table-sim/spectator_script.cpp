@@ -47,16 +47,6 @@ QByteArray Record(const Player& p, quint8 seat, uint64_t id) {
   return b.Bytes();
 }
 
-std::vector<int16_t> FullWall() {
-  std::vector<int16_t> wall;
-  for (int16_t suit : {0x80, 0x40, 0x20})
-    for (int16_t rank = 1; rank <= 9; ++rank)
-      for (int copy = 0; copy < 4; ++copy) wall.push_back(static_cast<int16_t>(suit | rank));
-  for (int16_t rank = 1; rank <= 7; ++rank)
-    for (int copy = 0; copy < 4; ++copy) wall.push_back(static_cast<int16_t>(0x10 | rank));
-  return wall;
-}
-
 int Count(const std::vector<int16_t>& hand, int16_t tile) {
   return static_cast<int>(std::count(hand.begin(), hand.end(), tile));
 }
