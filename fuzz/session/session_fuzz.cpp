@@ -4,6 +4,8 @@
 // 7) and the clock step between packets in 10 ms units (low bits), then the server's bytes, whole
 // 272-byte packets: the seeds begin with a seating.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
@@ -165,5 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (stepMs > 0 && !fake.exit.ended) fake.clock.Advance(stepMs);
   }
+  // Windows the input unloaded go now, as the event loop would take them once the input's events
+  // are done; otherwise every unloaded board would stay in memory for the rest of the run.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;
 }
