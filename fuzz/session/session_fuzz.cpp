@@ -15,15 +15,22 @@
 #include "dispatch/dispatcher.h"
 #include "fake_platform.h"
 #include "net/packet_codec.h"
+#include "net/reconnect.h"
 #include "net/socket_events.h"
 #include "session/packet_intake.h"
+#include "social/chat_window.h"
 #include "social/item_plugin.h"
+#include "social/player_card.h"
+#include "social/quick_phrases.h"
+#include "social/speech_bubbles.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/table_clearing.h"
 #include "table/table_layout.h"
 #include "table/table_model.h"
+#include "windows/exit_dialogs.h"
+#include "windows/vos_set.h"
 
 namespace {
 
@@ -82,9 +89,9 @@ struct Session {
     c.dispatch = DispatchState{};
     c.input = InputState{};
     Renew(c.results, &ResultsState::Score, &ResultsState::Hero, &ResultsState::frmZhahu);
-    Renew(c.social, &SocialState::TimerChat, &SocialState::Talk, &SocialState::huifu, &SocialState::SpeakBoxes,
-          &SocialState::Information);
-    c.social.TalkWindow = c.social.Talk ? c.social.TalkWindow : nullptr;
+    Renew(c.social, &SocialState::TimerChat, &SocialState::Talk, &SocialState::TalkWindow, &SocialState::huifu,
+          &SocialState::SpeakBoxes, &SocialState::Information);
+    if (!c.social.Talk) c.social.TalkWindow = nullptr;
     c.sound.BackgroundMusicOn = c.sound.SystemSoundsOn = c.sound.FunctionSoundsOn = 0;
     c.windows.FrameButtonsNormal = -1;
     c.display.TileWidth = {};
@@ -98,6 +105,23 @@ struct Session {
     c.table.SeatTable[0].AccountName = "me";
     c.social.ItemPluginState = PluginUnavailable;
     c.connection.WatchMode = watch ? -1 : 0;
+  }
+
+  // What the input left open or running goes: the reconnect window with its timers, the dialogs and
+  // the sound settings window are unloaded, the pop-ups hidden, the chat lock's timer stopped; the
+  // windows unloaded are deleted, as the event loop would once the input's events are done.
+  void EndInput() {
+    Client& c = client;
+    UnloadReconnectForm(c);
+    UnloadExitDialog(c);
+    UnloadOtherExitDialog(c);
+    UnloadVosSet(c);
+    HideSpeechBubbles(c);
+    HidePlayerCard(c);
+    HideChatWindow(c);
+    HidePhraseWindow(c);
+    if (c.social.TimerChat) c.social.TimerChat->SetEnabled(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   static void ResetConnection(ConnectionState& s) {
@@ -167,8 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (stepMs > 0 && !fake.exit.ended) fake.clock.Advance(stepMs);
   }
-  // Windows the input unloaded go now, as the event loop would take them once the input's events
-  // are done; otherwise every unloaded board would stay in memory for the rest of the run.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  session->EndInput();
   return 0;
 }
