@@ -96,7 +96,10 @@ struct RestorePlayMode : ::testing::Test {
     for (int round = 0; round < 3; ++round)
       for (int side : {1, 0, 3, 2}) {
         PacketBuilder deal = Stamped(CmdDealFour).Seat(HandTable::Bit(side));
-        if (side == 0) deal.Params(local[next], local[next + 1], local[next + 2], local[next + 3]), next += 4;
+        if (side == 0) {
+          deal.Params(local[next], local[next + 1], local[next + 2], local[next + 3]);
+          next += 4;
+        }
         bytes += deal;
       }
     for (int side : {1, 0, 3, 2}) bytes += Stamped(CmdDrawOne).Seat(HandTable::Bit(side)).Param(3, side ? 0 : local[12]);
@@ -115,9 +118,13 @@ struct RestorePlayMode : ::testing::Test {
     auto seat = [](quint8 bit, quint8 discards, const std::vector<quint8>& exposed, const std::vector<quint8>& concealed) {
       PacketBuilder b = Stamped(CmdRestoreState);
       b.Seat(bit).Extra(discards).Params(0, kFront, 0, kBack);
-      int k = 0;
-      for (quint8 t : exposed) b.Byte(16 + 2 * k, 0x20).Byte(17 + 2 * k, t), ++k;
-      for (quint8 t : concealed) b.Byte(16 + 2 * k, 0x10).Byte(17 + 2 * k, t), ++k;
+      int at = 16;  // pairs of kind (0x20 exposed, 0x10 concealed) and tile
+      auto pair = [&](quint8 kind, quint8 tile) {
+        b.Byte(at, kind).Byte(at + 1, tile);
+        at += 2;
+      };
+      for (quint8 t : exposed) pair(0x20, t);
+      for (quint8 t : concealed) pair(0x10, t);
       return b.Bytes();
     };
     const std::vector<quint8> thirteen = {0x11, 0x11, 0x12, 0x12, 0x13, 0x13, 0x14, 0x14, 0x16, 0x16, 0x17, 0x17, 0x41};
