@@ -4,25 +4,39 @@
 // 7) and the clock step between packets in 10 ms units (low bits), then the server's bytes, whole
 // 272-byte packets: the seeds begin with a seating.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <tuple>
+#include <utility>
 
 #include "dispatch/dispatcher.h"
 #include "fake_platform.h"
 #include "net/packet_codec.h"
+#include "net/reconnect.h"
 #include "net/socket_events.h"
 #include "session/packet_intake.h"
+#include "social/chat_window.h"
 #include "social/item_plugin.h"
+#include "social/player_card.h"
+#include "social/quick_phrases.h"
+#include "social/speech_bubbles.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/table_clearing.h"
 #include "table/table_layout.h"
 #include "table/table_model.h"
+#include "windows/exit_dialogs.h"
+#include "windows/vos_set.h"
 
 namespace {
+
+// One pass of a wait on the manual clock moves time on by this much: a 7.3 s animation wait takes
+// a few hundred passes of the event loop instead of thousands, and every wait still runs its course.
+constexpr qint64 kWaitPassMs = 20;
 
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
@@ -36,18 +50,120 @@ void StartApplication() {
   new QApplication(argc, argv);
 }
 
-// One table window per process: laying it out takes far longer than a run. Each input gets a fresh
-// client whose table is reset as before a hand.
-struct Table {
+// Moves a subsystem's state back to its start, keeping the windows it made on first use (building
+// them again for every input would take far longer than the input itself).
+template <typename State, typename... Kept>
+void Renew(State& state, Kept State::*... kept) {
+  auto saved = std::make_tuple(std::move(state.*kept)...);
+  state = State{};
+  std::apply([&](auto&... window) { ((state.*kept = std::move(window)), ...); }, saved);
+}
+
+// One client with its laid-out table window per process; each input starts it again as a client
+// that has just laid out its table: every subsystem's run state back to its start (the windows made
+// on first use are kept, emptied by the table reset), the table cleared as before a hand.
+struct Session {
   testing_support::FakePlatform fake;
   Client client{fake.platform};
   MainForm form{fake.clock};
-  Table() {
+  Session() {
     client.display.form = &form;
     BuildPictureTables(client);
     LayoutTableControls(client);
     LayoutPlayArea(client);
-    client.display.form = nullptr;
+    fake.clock.SetIdleStepMs(kWaitPassMs);
+  }
+
+  void StartInput(uint8_t seatBit, bool watch) {
+    fake.exit.ended = false;
+    fake.exit.codes.clear();
+    fake.boxes.texts.clear();
+    fake.lobby.frames.clear();
+    fake.lobby.titles.clear();
+    fake.web.visits.clear();
+
+    Client& c = client;
+    ResetConnection(c.connection);
+    ResetLoop(c.loop);
+    c.table = TableModel{};
+    c.dispatch = DispatchState{};
+    c.input = InputState{};
+    Renew(c.results, &ResultsState::Score, &ResultsState::Hero, &ResultsState::frmZhahu);
+    Renew(c.social, &SocialState::TimerChat, &SocialState::Talk, &SocialState::TalkWindow, &SocialState::huifu,
+          &SocialState::SpeakBoxes, &SocialState::Information);
+    if (!c.social.Talk) c.social.TalkWindow = nullptr;
+    c.sound.BackgroundMusicOn = c.sound.SystemSoundsOn = c.sound.FunctionSoundsOn = 0;
+    c.windows.FrameButtonsNormal = -1;
+    c.display.TileWidth = {};
+    c.display.TileHeight = {};
+
+    ClearTable(c);
+    ResetTableLayout(c);
+    ResetSeats(c);
+    c.connection.LobbyTitle = "lobby";
+    c.table.SeatTable[0].SeatBit = seatBit;
+    c.table.SeatTable[0].AccountName = "me";
+    c.social.ItemPluginState = PluginUnavailable;
+    c.connection.WatchMode = watch ? -1 : 0;
+  }
+
+  // What the input left open or running goes: the reconnect window with its timers, the dialogs and
+  // the sound settings window are unloaded, the pop-ups hidden, the chat lock's timer stopped; the
+  // windows unloaded are deleted, as the event loop would once the input's events are done.
+  void EndInput() {
+    Client& c = client;
+    UnloadReconnectForm(c);
+    UnloadExitDialog(c);
+    UnloadOtherExitDialog(c);
+    UnloadVosSet(c);
+    HideSpeechBubbles(c);
+    HidePlayerCard(c);
+    HideChatWindow(c);
+    HidePhraseWindow(c);
+    if (c.social.TimerChat) c.social.TimerChat->SetEnabled(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  static void ResetConnection(ConnectionState& s) {
+    static_cast<CommandLineFields&>(s) = CommandLineFields{};
+    s.Winsock1.Close();
+    s.SendReadIndex = s.SendWriteIndex = s.ReceiveReadIndex = s.ReceiveWriteIndex = 0;
+    s.CurrentPacket = {};
+    s.CurrentCommand = {};
+    s.SessionBytes = {};
+    s.TableId = 0;
+    s.ServerSeatNames = {};
+    s.ChatText.clear();
+    s.ChatBlinkCount = 0;
+    s.SendPending = s.ReceivePending = false;
+    s.SendTicks = s.ReceiveTicks = 0;
+    s.ProxyHandshakeDone = -1;
+    s.SocksStep = 0;
+    s.ProxyWriteIndex = s.ProxyReadIndex = 0;
+  }
+
+  static void ResetLoop(MainLoopState& l) {
+    for (platform::TimerControl* timer : {&l.TimerBong, &l.TimerKeepAlive, &l.TimerShuffle}) timer->SetEnabled(false);
+    l.TimerBong.SetInterval(50);
+    l.TimerKeepAlive.SetInterval(5000);
+    l.TimerShuffle.SetInterval(1000);
+    l.ConnectPending = l.StartupConnect = l.BlinkActive = l.WatchConnection = false;
+    l.TurnCountdownActive = l.ReadyCountdownActive = false;
+    l.ConnectTicks = l.BlinkTicks = l.WatchTicks = l.BubbleTicks = l.TurnTicks = l.ReadyTicks = 0;
+    l.TurnStepTime = l.ReadyStepTime = -1e9;
+    l.SilenceCount = 0;
+    l.ReceiveWaitTicks = 0;
+    l.Countdown = l.BlinkCount = 0;
+    l.PrevBlinkImage = -1;
+    l.IdleTimeouts = l.LoggedIn = l.DeferPlayerLeft = l.TablePrepared = l.LoginPending = 0;
+    l.HeldDepartures.clear();
+    l.HeldOutgoing129 = l.HeldOutgoing386 = {};
+    l.Hold129Armed = l.Hold386Armed = 0;
+    l.ShuffleCaptions = {};
+    l.ShuffleIndex = l.ShuffleShown = 0;
+    l.TurnTimeout = 8;
+    l.QuickMode = 0;
+    l.LoginPacket = {};
   }
 };
 
@@ -61,22 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   if (size < 2) return 0;
 
-  static Table* table = new Table();
-  testing_support::FakePlatform& fake = table->fake;
-  fake.exit.ended = false;
-  auto client = std::make_unique<Client>(fake.platform);
-  Client& c = *client;
-  c.display.form = &table->form;
-  BuildPictureTables(c);
-  ClearTable(c);
-  ResetTableLayout(c);
-  ResetSeats(c);
-  c.connection.LobbyTitle = "lobby";
-  c.table.SeatTable[0].SeatBit = data[0] & 15;
-  c.table.SeatTable[0].AccountName = "me";
-  c.social.ItemPluginState = PluginUnavailable;
-  c.sound.FunctionSoundsOn = 0;
-  c.connection.WatchMode = (data[1] & 0x80) ? -1 : 0;
+  static Session* session = new Session();
+  testing_support::FakePlatform& fake = session->fake;
+  Client& c = session->client;
+  session->StartInput(data[0] & 15, (data[1] & 0x80) != 0);
   const int stepMs = 10 * (data[1] & 0x3F);
 
   for (size_t at = 2; at + kPacketSize <= size && !fake.exit.ended; at += kPacketSize) {
@@ -87,6 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (stepMs > 0 && !fake.exit.ended) fake.clock.Advance(stepMs);
   }
-  c.display.form = nullptr;
+  session->EndInput();
   return 0;
 }
