@@ -7,6 +7,8 @@
 #include "input/after_hand_reveal.h"
 #include "net/packet_codec.h"
 #include "results/zhahu_notice.h"
+#include "social/item_plugin_link.h"
+#include "social/player_card.h"
 #include "state/client.h"
 #include "table/hand_sorting.h"
 #include "table/main_form.h"
@@ -96,19 +98,10 @@ void MJ_Image_MouseMove(Client& c, int index) {
   img->SetTop(me.HandY - kTileRaise);
 }
 
-void Pic1_MouseMove(Client& c, double x, double y) {
-  MainForm* f = c.display.form;
-  if (!f) return;
-  InputState& in = c.input;
-  for (int i = 0; i < 9; ++i) {
-    if (!in.ButtonHover[static_cast<size_t>(i)] || !f->AnNiu.Exists(i)) continue;
-    in.ButtonHover[static_cast<size_t>(i)] = 0;
-    int k = 2 * i + 2;
-    if (i < 2) k = 2 * i;
-    if (i == 2) k = c.dispatch.HandsPlayed < 1 && in.NotYetStarted ? 4 : 6;
-    LoadResourcePicture(c.display.ButtonPictures[static_cast<size_t>(k)], QStringLiteral("GIF"), &f->AnNiu(i));
-  }
-  if (!Playing(c)) return;
+namespace {
+
+// The first raised tile of the hand that the pointer is not over goes down again.
+void LowerRaisedTile(Client& c, double x, double y) {
   SeatRecord& me = c.table.SeatTable[0];
   if (me.FirstConcealed + me.ConcealedCount - 1 > kSlots - 1)
     me.ConcealedCount = static_cast<int16_t>(kSlots - me.FirstConcealed);
@@ -123,6 +116,25 @@ void Pic1_MouseMove(Client& c, double x, double y) {
       break;
     }
   }
+}
+
+}  // namespace
+
+void Pic1_MouseMove(Client& c, double x, double y) {
+  MainForm* f = c.display.form;
+  if (!f) return;
+  InputState& in = c.input;
+  for (int i = 0; i < 9; ++i) {
+    if (!in.ButtonHover[static_cast<size_t>(i)] || !f->AnNiu.Exists(i)) continue;
+    in.ButtonHover[static_cast<size_t>(i)] = 0;
+    int k = 2 * i + 2;
+    if (i < 2) k = 2 * i;
+    if (i == 2) k = c.dispatch.HandsPlayed < 1 && in.NotYetStarted ? 4 : 6;
+    LoadResourcePicture(c.display.ButtonPictures[static_cast<size_t>(k)], QStringLiteral("GIF"), &f->AnNiu(i));
+  }
+  if (Playing(c)) LowerRaisedTile(c, x, y);
+  HidePlayerCard(c);
+  HideItemVideo(c);
 }
 
 void MJ_Image_MouseDown(Client& c, int index, int button) {

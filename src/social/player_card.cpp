@@ -105,10 +105,4 @@ void InstallPlayerCard(Client& c) {
   f->lblDifen->MouseMove = dice;
   f->Imgwealth->MouseMove = wealth;
   f->lbwealth->MouseMove = wealth;
-  // The table picture's own pointer handler (the hand's tiles) runs after the card is hidden.
-  forms::Control::MouseHandler table = f->Pic1->MouseMove;
-  f->Pic1->MouseMove = [&c, table](int button, int shift, double x, double y) {
-    HidePlayerCard(c);
-    if (table) table(button, shift, x, y);
-  };
 }

@@ -47,6 +47,10 @@ class RecordingPlugin final : public ItemPluginObject {
   void InitShowEnd() override { calls_.append(QStringLiteral("InitShowEnd")); }
   void SetKeyDown(int16_t key) override { calls_.append(QStringLiteral("SetKeyDown %1").arg(key)); }
   void setbankstate(int16_t state) override { calls_.append(QStringLiteral("setbankstate %1").arg(state)); }
+  bool ShowVqxVideo(int16_t index, bool show, int16_t zero) override {
+    calls_.append(QStringLiteral("ShowVqxVideo %1 %2 %3").arg(index).arg(show).arg(zero));
+    return true;
+  }
   bool acceptPlayers = true;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "dispatch/dispatch_fixture.h"
 #include "input/hand_input.h"
 #include "net/packet_codec.h"
 #include "table/hand_fixture.h"
@@ -120,6 +121,21 @@ TEST(HandHover, OverTheTableTheControlButtonsLoseTheirHoverPictures) {
     EXPECT_EQ(t.form.AnNiu(6).PictureId(), pictures[15]) << "a button without its hover flag is left";
     EXPECT_EQ(t.client.input.ButtonHover, (std::array<int16_t, 9>{}));
   }
+}
+
+// Also between hands: the plug-in's video over a portrait is closed and no longer asked for.
+TEST(HandHover, OverTheTableThePlugInsVideoCloses) {
+  InputTable t;
+  t.client.input.ButtonLatch[2] = 0;
+  QStringList calls;
+  t.client.social.ItemPlugin.reset(new RecordingPlugin(calls));
+  t.client.social.ItemPluginState = PluginRunning;
+  t.client.social.VideoShown = 3;
+  t.client.social.VideoRequested = -1;
+  t.OverTable(500, 300);
+  EXPECT_EQ(calls, QStringList{"ShowVqxVideo 2 0 0"});
+  EXPECT_EQ(t.client.social.VideoShown, 0);
+  EXPECT_EQ(t.client.social.VideoRequested, 0);
 }
 
 TEST(HandHover, TheRowIsCutAtSlot17) {

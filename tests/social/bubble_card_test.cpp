@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include "input/hand_input.h"
 #include "session/table_window.h"
 #include "social/chat_window.h"
 #include "social/player_card.h"
@@ -113,6 +114,7 @@ TEST_F(Bubbles, TheResizeHandlerHidesAndRetops) {
 struct Card : ::testing::TestWithParam<float> {
   Card() : table(GetParam()) {
     table.form.show();
+    InstallHandInput(table.client);  // the table picture's pointer handler hides the card
     InstallPlayerCard(table.client);
     for (int s = 0; s < 4; ++s) {
       PlayerInfo& p = table.client.dispatch.SeatInfo[static_cast<size_t>(s)];
