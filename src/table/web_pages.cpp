@@ -16,6 +16,8 @@ bool NavigateWebPanel(Client& c, platform::WebPanel panel, const QString& addres
   const std::optional<QUrl> url = WebPageAddress(address);
   if (!url) {
     qWarning("web panel %d: an address that is no http or https page is not loaded", static_cast<int>(panel));
+    // The panel's own handler takes it as a failed navigation.
+    if (c.platform.web && c.platform.web->NavigateError) c.platform.web->NavigateError(panel);
     return false;
   }
   if (c.platform.web) c.platform.web->Navigate(panel, *url);

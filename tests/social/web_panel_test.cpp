@@ -77,6 +77,14 @@ TEST(WebPanels, AfterOneErrorTheNoticePanelStaysHidden) {
   EXPECT_EQ(t.NoticeAt(), QPointF(0, 0));
 }
 
+TEST(WebPanels, ARefusedLoginPageIsAFailedNavigation) {
+  WebTable t;
+  t.Login(QStringLiteral("file:///etc/passwd"));
+  EXPECT_EQ(t.client.social.NoticePanelFailed, -1);
+  EXPECT_FALSE(t.form.WebBrowser1->Visible());
+  EXPECT_TRUE(t.http.requests.isEmpty());
+}
+
 TEST(WebPanels, TheSeatChangePageAndNoContextMenu) {
   WebTable t;
   t.Login(t.http.Url("/t"));
