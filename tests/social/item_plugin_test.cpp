@@ -81,6 +81,7 @@ TEST(ItemPluginHost, StartStates) {
     PluginTable t;
     row.setUp(t);
     InitItemPlugin(t.client);
+    EXPECT_EQ(t.client.input.KeyPreview, -1) << "the table window sees every key first, run or not";
     EXPECT_EQ(t.client.social.ItemPluginState, row.state);
     EXPECT_EQ(t.client.social.ItemPluginLoaded, row.loaded);
     EXPECT_EQ(t.client.social.ItemPlugin != nullptr, row.objectKept);
