@@ -226,14 +226,18 @@ std::vector<Control*> Container::StackingOrder() const {
   return all;
 }
 
-void Container::RaiseWindowed() {
-  for (Control* w : windowed_) w->widget().raise();
+void Container::RaiseInLayer(Control* c) {
+  // A graphic control's top lies just under the lowest windowed control: one restack keeps every
+  // windowed control above it.
+  if (c->layer() == Layer::Graphic && !windowed_.empty())
+    c->widget().stackUnder(&windowed_.front()->widget());
+  else
+    c->widget().raise();
 }
 
 void Container::Register(Control* c) {
   LayerOf(c).push_back(c);
-  c->widget().raise();
-  if (c->layer() == Layer::Graphic) RaiseWindowed();
+  RaiseInLayer(c);
 }
 
 void Container::Unregister(Control* c) {
@@ -245,8 +249,7 @@ void Container::BringToFront(Control* c) {
   auto& v = LayerOf(c);
   v.erase(std::remove(v.begin(), v.end(), c), v.end());
   v.push_back(c);
-  c->widget().raise();
-  if (c->layer() == Layer::Graphic) RaiseWindowed();
+  RaiseInLayer(c);
 }
 
 void Container::SendToBack(Control* c) {
@@ -277,8 +280,7 @@ void Container::PlaceAbove(Control* c, Control* anchor) {
   if (at + 1 != v.end()) {
     c->widget().stackUnder(&(*(at + 1))->widget());
   } else {
-    c->widget().raise();
-    if (c->layer() == Layer::Graphic) RaiseWindowed();
+    RaiseInLayer(c);
   }
 }
 

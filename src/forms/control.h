@@ -161,7 +161,8 @@ class Container {
   void BringToFront(Control* c);
   void SendToBack(Control* c);
   void PlaceAbove(Control* c, Control* anchor);
-  void RaiseWindowed();
+  // The control on top of its own layer in the widgets' stacking.
+  void RaiseInLayer(Control* c);
   std::vector<Control*>& LayerOf(const Control* c);
 
   QWidget& area_;
