@@ -2,76 +2,24 @@
 // on the manual clock: the main loop takes each packet and the dispatcher plays it on the table.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTest>
 #include <algorithm>
 
 #include "hand_script.h"
-#include "input/hand_input.h"
-#include "lobby/lobby_window.h"
 #include "packet_builder.h"
-#include "scripted_server.h"
-#include "session/main_loop.h"
-#include "table/hand_fixture.h"
-#include "wait_until.h"
+#include "table/hand_loopback.h"
 
 namespace {
 
 using testing_support::PacketBuilder;
-using testing_support::ScriptedServer;
 
-struct LoopbackHand : ::testing::Test {
-  LoopbackHand() {
-    Client& c = table.client;
-    InstallMainLoopTimers(c);
-    InstallHandInput(c);
-    table.form.resize(1024, 768);
-    table.form.show();
-    c.connection.LobbyTitle = "lobby";
-    c.connection.ServerHost = ScriptedServer::Host();
-    c.connection.ServerPort = static_cast<int16_t>(server.Port());
-    c.connection.ConnectMode = ConnectDirect;
-    c.loop.LoginPacket[3] = CmdLogin;
-  }
+struct LoopbackHand : HandLoopback, ::testing::Test {
   void SetUp() override {
-    Client& c = table.client;
-    ConnectToServer(c);
-    ASSERT_TRUE(RunUntil([&] { return server.Packets().size() == 1; })) << "the login";
-    server.ClearPackets();
-    c.loop.LoginPending = 0;
-    // Seated as the seating series leaves the table: the local seat is server seat 0.
-    const char* names[] = {"me", "left", "across", "right"};
-    for (int side = 0; side < 4; ++side) {
-      c.table.SeatTable[side].SeatBit = HandTable::Bit(side);
-      c.table.SeatTable[side].AccountName = QString::fromLatin1(names[side]);
-    }
-    c.dispatch.TableInputEnabled = -1;
-    c.input.ButtonLatch[2] = -1;
-    PrepareTable();
+    ASSERT_TRUE(LogIn()) << "the login";
+    const std::array<const char*, 4> accounts = {"me", "left", "across", "right"};
+    SeatBySide(&accounts);
+    table.client.dispatch.TableInputEnabled = -1;
   }
-  // What the ready step does before each hand.
-  void PrepareTable() {
-    ClearTable(table.client);
-    ResetTableLayout(table.client);
-    ResetSeats(table.client);
-  }
-  // Runs main-loop ticks, handling socket events between them; `longest` is the most manual time
-  // one step took (a dispatcher that waits inside a tick makes its step long).
-  bool RunUntil(const std::function<bool()>& done, int maxSteps = 3000) {
-    for (int i = 0; i < maxSteps; ++i) {
-      if (done()) return true;
-      const qint64 before = table.fake.clock.NowMs();
-      table.fake.clock.Run(10, 10);
-      longest = std::max(longest, table.fake.clock.NowMs() - before);
-      // Every tenth step waits in the event loop for bytes on their way through loopback.
-      if (i % 10 == 9)
-        testing_support::WaitUntil([] { return false; }, 1);
-      else
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return done();
-  }
-  bool Drained() { return ReceiveQueuedBytes(table.client) == 0 && !server.PartialBytes(); }
   // Three rounds of four, one more each, the dealer's fourteenth: the local seat (the dealer) gets
   // `local`, the others face-down tiles.
   void DealAsDealer(const std::vector<int16_t>& local) {
@@ -101,9 +49,6 @@ struct LoopbackHand : ::testing::Test {
     QTest::mouseClick(&img.widget(), Qt::LeftButton, {}, QPoint(5, 5));
   }
 
-  HandTable table{1.0f};
-  ScriptedServer server;
-  qint64 longest = 0;
 };
 
 const std::vector<int16_t> kDealt = {0x81, 0x11, 0x29, 0x45, 0x45, 0x87, 0x29, 0x87, 0x13, 0x16, 0x82, 0x84, 0x23, 0x22};

@@ -3,71 +3,29 @@
 // played on to the wall's end on the restored table.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTest>
 #include <algorithm>
 
 #include "dispatch/hand_start.h"
 #include "hand_script.h"
-#include "input/hand_input.h"
-#include "lobby/lobby_window.h"
 #include "net/packet_codec.h"
 #include "restore_script.h"
-#include "scripted_server.h"
-#include "session/main_loop.h"
-#include "table/hand_fixture.h"
-#include "wait_until.h"
+#include "table/hand_loopback.h"
 
 namespace {
 
-using testing_support::ScriptedServer;
 
 int BreakOf(const table_sim::HandScript& script) {
   return BreakWall(RelativeSide(uint8_t{1}, script.DealerBit()), script.Dice()).WallFront;
 }
 
-struct RestoreLoopback : ::testing::Test {
-  RestoreLoopback() {
-    Client& c = table.client;
-    InstallMainLoopTimers(c);
-    InstallHandInput(c);
-    table.form.resize(1024, 768);
-    table.form.show();
-    c.connection.LobbyTitle = "lobby";
-    c.connection.ServerHost = ScriptedServer::Host();
-    c.connection.ServerPort = static_cast<int16_t>(server.Port());
-    c.connection.ConnectMode = ConnectDirect;
-    c.loop.LoginPacket[3] = CmdLogin;
-  }
+struct RestoreLoopback : HandLoopback, ::testing::Test {
   void SetUp() override {
-    Client& c = table.client;
-    ConnectToServer(c);
-    ASSERT_TRUE(RunUntil([&] { return server.Packets().size() == 1; })) << "the login";
-    server.ClearPackets();
-    c.loop.LoginPending = 0;
-    const char* names[] = {"me", "left", "across", "right"};
-    for (int side = 0; side < 4; ++side) {
-      c.table.SeatTable[side].SeatBit = HandTable::Bit(side);
-      c.table.SeatTable[side].AccountName = QString::fromLatin1(names[side]);
-    }
-    c.dispatch.TableInputEnabled = -1;
-    c.input.ButtonLatch[2] = -1;
-    ClearTable(c);
-    ResetTableLayout(c);
-    ResetSeats(c);
+    ASSERT_TRUE(LogIn()) << "the login";
+    const std::array<const char*, 4> accounts = {"me", "left", "across", "right"};
+    table.client.dispatch.TableInputEnabled = -1;
+    SeatBySide(&accounts);
   }
-  bool RunUntil(const std::function<bool()>& done, int maxSteps = 3000) {
-    for (int i = 0; i < maxSteps; ++i) {
-      if (done()) return true;
-      table.fake.clock.Run(10, 10);
-      if (i % 10 == 9)
-        testing_support::WaitUntil([] { return false; }, 1);
-      else
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return done();
-  }
-  bool Drained() { return ReceiveQueuedBytes(table.client) == 0 && !server.PartialBytes(); }
   SeatRecord& Me() { return table.client.table.SeatTable[0]; }
   std::vector<int16_t> LocalRow() {
     std::vector<int16_t> row;
@@ -86,8 +44,6 @@ struct RestoreLoopback : ::testing::Test {
            (script.AwaitingPlayer() && c.input.DiscardAllowed == -1 && c.input.State == InputWaiting && Drained());
   }
 
-  HandTable table{1.0f};
-  ScriptedServer server;
 };
 
 TEST_F(RestoreLoopback, ADroppedHandIsRestoredAndPlayedToTheWallsEnd) {

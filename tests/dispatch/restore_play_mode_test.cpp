@@ -4,23 +4,16 @@
 // on the restored peng and its replacement draw).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTest>
 #include <functional>
 #include <vector>
 
-#include "input/hand_input.h"
-#include "lobby/lobby_window.h"
 #include "packet_builder.h"
-#include "scripted_server.h"
-#include "session/main_loop.h"
-#include "table/hand_fixture.h"
-#include "wait_until.h"
+#include "table/hand_loopback.h"
 
 namespace {
 
 using testing_support::PacketBuilder;
-using testing_support::ScriptedServer;
 
 constexpr quint8 kLocal = 1, kDealer = 8;  // sides 0 and 1
 constexpr quint8 kSession0 = 0x5A, kSession1 = 0xA5;
@@ -32,27 +25,11 @@ const std::vector<quint8> kConcealed = {0x83, 0x11, 0x27, 0x12, 0x88, 0x13, 0x21
 
 int Wall(int k) { return (kBreak + k) % kTileImages; }
 
-struct RestorePlayMode : ::testing::Test {
+struct RestorePlayMode : HandLoopback, ::testing::Test {
   void SetUp() override {
     Client& c = table.client;
-    InstallMainLoopTimers(c);
-    InstallHandInput(c);
-    table.form.resize(1024, 768);
-    table.form.show();
-    c.connection.LobbyTitle = "lobby";
-    c.connection.ServerHost = ScriptedServer::Host();
-    c.connection.ServerPort = static_cast<int16_t>(server.Port());
-    c.connection.ConnectMode = ConnectDirect;
-    c.loop.LoginPacket[3] = CmdLogin;
-    ConnectToServer(c);
-    ASSERT_TRUE(RunUntil([&] { return server.Packets().size() == 1; })) << "the login";
-    server.ClearPackets();
-    c.loop.LoginPending = 0;
-    for (int side = 0; side < 4; ++side) c.table.SeatTable[side].SeatBit = HandTable::Bit(side);
-    c.input.ButtonLatch[2] = -1;
-    ClearTable(c);
-    ResetTableLayout(c);
-    ResetSeats(c);
+    ASSERT_TRUE(LogIn()) << "the login";
+    SeatBySide();
     // The wall places and river anchors as the table layout gives them.
     for (int k = 0; k < kTileImages; ++k) wallLeft[k] = Img(k).Left(), wallTop[k] = Img(k).Top();
     for (int side = 0; side < 4; ++side) anchors[side] = Seat(side);
@@ -61,18 +38,7 @@ struct RestorePlayMode : ::testing::Test {
                 PacketBuilder(CmdTableState).Seat(kDealer).Param(3, 2).TableId(0x12345678));
     ASSERT_TRUE(RunUntil([&] { return c.connection.TableId == 0x12345678 && Drained(); }));
   }
-  bool RunUntil(const std::function<bool()>& done, int maxSteps = 4000) {
-    for (int i = 0; i < maxSteps; ++i) {
-      if (done()) return true;
-      table.fake.clock.Run(10, 10);
-      if (i % 10 == 9)
-        testing_support::WaitUntil([] { return false; }, 1);
-      else
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return done();
-  }
-  bool Drained() { return ReceiveQueuedBytes(table.client) == 0 && !server.PartialBytes(); }
+  bool RunUntil(const std::function<bool()>& done, int maxSteps = 4000) { return HandLoopback::RunUntil(done, maxSteps); }
   SeatRecord& Seat(int side) { return table.client.table.SeatTable[static_cast<size_t>(side)]; }
   forms::Image& Img(int image) { return table.form.MJ_Image(image); }
   static PacketBuilder Stamped(int command) {
@@ -135,8 +101,6 @@ struct RestorePlayMode : ::testing::Test {
     return out;
   }
 
-  HandTable table{1.0f};
-  ScriptedServer server;
   std::array<double, kTileImages> wallLeft{}, wallTop{};
   std::array<SeatRecord, 4> anchors{};
 };

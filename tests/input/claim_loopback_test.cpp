@@ -3,59 +3,24 @@
 // server's broadcast of the claim lays the meld out.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTest>
 
 #include "hand_script.h"
-#include "input/hand_input.h"
-#include "lobby/lobby_window.h"
 #include "packet_builder.h"
-#include "scripted_server.h"
-#include "session/main_loop.h"
-#include "table/hand_fixture.h"
-#include "wait_until.h"
+#include "table/hand_loopback.h"
 
 namespace {
 
 using testing_support::PacketBuilder;
-using testing_support::ScriptedServer;
 
-struct LoopbackClaims : ::testing::Test {
+struct LoopbackClaims : HandLoopback, ::testing::Test {
   void SetUp() override {
+    ASSERT_TRUE(LogIn()) << "the login";
     Client& c = table.client;
-    InstallMainLoopTimers(c);
-    InstallHandInput(c);
-    table.form.resize(1024, 768);
-    table.form.show();
-    c.connection.LobbyTitle = "lobby";
-    c.connection.ServerHost = ScriptedServer::Host();
-    c.connection.ServerPort = static_cast<int16_t>(server.Port());
-    c.connection.ConnectMode = ConnectDirect;
-    c.loop.LoginPacket[3] = CmdLogin;
-    ConnectToServer(c);
-    ASSERT_TRUE(RunUntil([&] { return server.Packets().size() == 1; })) << "the login";
-    server.ClearPackets();
-    c.loop.LoginPending = 0;
-    for (int side = 0; side < 4; ++side) c.table.SeatTable[side].SeatBit = HandTable::Bit(side);
     c.dispatch.TableInputEnabled = -1;
-    c.input.ButtonLatch[2] = -1;
     c.loop.TurnTimeout = 15;
-    ClearTable(c);
-    ResetTableLayout(c);
-    ResetSeats(c);
+    SeatBySide();
   }
-  bool RunUntil(const std::function<bool()>& done, int maxSteps = 3000) {
-    for (int i = 0; i < maxSteps; ++i) {
-      if (done()) return true;
-      table.fake.clock.Run(10, 10);
-      if (i % 10 == 9)
-        testing_support::WaitUntil([] { return false; }, 1);
-      else
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return done();
-  }
-  bool Drained() { return ReceiveQueuedBytes(table.client) == 0 && !server.PartialBytes(); }
   SeatRecord& Me() { return table.client.table.SeatTable[0]; }
   // Three rounds of four and one more each, side 1 (seat bit 8) the dealer with its fourteenth.
   void Deal(const std::vector<int16_t>& local) {
@@ -80,8 +45,6 @@ struct LoopbackClaims : ::testing::Test {
     return out;
   }
 
-  HandTable table{1.0f};
-  ScriptedServer server;
 };
 
 TEST_F(LoopbackClaims, PengOfAnotherSeatsDiscardThenTheDiscard) {
