@@ -40,7 +40,7 @@ void ShowStakeLabels(Client& c, const CommandRecord& cmd) {
       const int value = cmd.Params[static_cast<size_t>(2 + die)];
       if (value < 1 || value > 6) qWarning("CmdHandStart: die %d shows the nearest face", value);
       const int face = std::clamp(value, 1, 6) - 1;
-      LoadResourcePicture(c.display.SmallDicePictures[static_cast<size_t>(face)], QStringLiteral("GIF"), &f.imgsezi(die));
+      LoadResourcePicture(c, c.display.SmallDicePictures[static_cast<size_t>(face)], QStringLiteral("GIF"), &f.imgsezi(die));
       f.imgsezi(die).SetVisible(true);
     }
   } else {
@@ -66,7 +66,7 @@ void ResetClaimButtons(Client& c) {
     forms::Image& b = f->Operation(i);
     b.SetVisible(false);
     b.SetEnabled(false);
-    LoadResourcePicture(c.display.ActionButtonPictures[static_cast<size_t>(3 * i)], QStringLiteral("GIF"), &b);
+    LoadResourcePicture(c, c.display.ActionButtonPictures[static_cast<size_t>(3 * i)], QStringLiteral("GIF"), &b);
   }
 }
 

@@ -96,7 +96,7 @@ void FillSeatControls(Client& c, int side) {
   const int index = PortraitIndex(info.FaceCode);
   const int16_t face = c.display.FacePictures[static_cast<size_t>(index)];
   if (MainForm* f = c.display.form) {
-    if (f->Tou.Exists(side)) LoadResourcePicture(face, kGif, &f->Tou(side));
+    if (f->Tou.Exists(side)) LoadResourcePicture(c, face, kGif, &f->Tou(side));
     if (f->Nid.Exists(side)) f->Nid(side).SetCaption(QStringLiteral("[") + info.BracketText + QStringLiteral("] ") + info.Nickname);
     if (f->Cash.Exists(side)) f->Cash(side).SetCaption(QString::number(info.Coins) + QStringLiteral("金币"));
     if (f->Level.Exists(side)) f->Level(side).SetCaption(info.LevelTitle);

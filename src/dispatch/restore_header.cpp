@@ -40,7 +40,7 @@ void ApplyRestoreHeader(Client& c, CommandRecord& cmd) {
     for (int i = 0; i < 3; ++i) {
       if (!f->AnNiu.Exists(i)) continue;
       f->AnNiu(i).SetEnabled(false);
-      LoadResourcePicture(c.display.ButtonPictures[static_cast<size_t>(2 * i + 1)], QStringLiteral("GIF"), &f->AnNiu(i));
+      LoadResourcePicture(c, c.display.ButtonPictures[static_cast<size_t>(2 * i + 1)], QStringLiteral("GIF"), &f->AnNiu(i));
     }
     f->Zhuang->SetCaption(QStringLiteral("北西南东北西南").mid(OneHotIndex(cmd.Seat), 1));
     f->Host->SetVisible(true);

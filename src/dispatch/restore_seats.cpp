@@ -257,7 +257,7 @@ void FinishRestore(Client& c) {
   if (f) {
     const int16_t wild = PictureIndex(4, t.WildTile);
     if (wild >= 0) {
-      LoadResourcePicture(c.display.TilePictures[static_cast<size_t>(wild)], QStringLiteral("GIF"), f->VQX_Image);
+      LoadResourcePicture(c, c.display.TilePictures[static_cast<size_t>(wild)], QStringLiteral("GIF"), f->VQX_Image);
       f->VQX_Image->SetVisible(true);
     } else {
       f->VQX_Image->SetVisible(false);
@@ -295,6 +295,6 @@ void FinishRestore(Client& c) {
     for (int i = 0; i < 3; ++i)
       if (f->AnNiu.Exists(i)) {
         f->AnNiu(i).SetEnabled(true);
-        LoadResourcePicture(c.display.ButtonPictures[static_cast<size_t>(2 * i)], QStringLiteral("GIF"), &f->AnNiu(i));
+        LoadResourcePicture(c, c.display.ButtonPictures[static_cast<size_t>(2 * i)], QStringLiteral("GIF"), &f->AnNiu(i));
       }
 }

@@ -36,7 +36,7 @@ void OfferButtons(Client& c, int mask, bool lowFan) {
     if (i < 0) continue;
     if (f && f->Operation.Exists(i)) {
       f->Operation(i).SetEnabled(true);
-      LoadResourcePicture(c.display.ActionButtonPictures[static_cast<size_t>(3 * i + 1)], QStringLiteral("GIF"),
+      LoadResourcePicture(c, c.display.ActionButtonPictures[static_cast<size_t>(3 * i + 1)], QStringLiteral("GIF"),
                           &f->Operation(i));
     }
     in.ClaimButtonState[static_cast<size_t>(i)] = 2;

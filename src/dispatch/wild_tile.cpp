@@ -30,7 +30,7 @@ void ShowPanelTile(Client& c, forms::Image& image, TileCode tile) {
     image.ClearPicture();
     return;
   }
-  LoadResourcePicture(c.display.TilePictures[static_cast<size_t>(picture)], QStringLiteral("GIF"), &image);
+  LoadResourcePicture(c, c.display.TilePictures[static_cast<size_t>(picture)], QStringLiteral("GIF"), &image);
 }
 
 void ShowPanel(Client& c, MainForm& f) {

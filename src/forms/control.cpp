@@ -2,8 +2,8 @@
 
 #include <QCursor>
 #include <QPalette>
-#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace forms {
 
@@ -216,12 +216,12 @@ Container::~Container() {
   for (Control* c : windowed_) c->container_ = nullptr;
 }
 
-std::vector<Control*>& Container::LayerOf(const Control* c) {
+std::list<Control*>& Container::LayerOf(const Control* c) {
   return c->layer() == Layer::Windowed ? windowed_ : graphic_;
 }
 
 std::vector<Control*> Container::StackingOrder() const {
-  std::vector<Control*> all = graphic_;
+  std::vector<Control*> all(graphic_.begin(), graphic_.end());
   all.insert(all.end(), windowed_.begin(), windowed_.end());
   return all;
 }
@@ -236,26 +236,22 @@ void Container::RaiseInLayer(Control* c) {
 }
 
 void Container::Register(Control* c) {
-  LayerOf(c).push_back(c);
+  auto& v = LayerOf(c);
+  c->stack_at_ = v.insert(v.end(), c);
   RaiseInLayer(c);
 }
 
-void Container::Unregister(Control* c) {
-  auto& v = LayerOf(c);
-  v.erase(std::remove(v.begin(), v.end(), c), v.end());
-}
+void Container::Unregister(Control* c) { LayerOf(c).erase(c->stack_at_); }
 
 void Container::BringToFront(Control* c) {
   auto& v = LayerOf(c);
-  v.erase(std::remove(v.begin(), v.end(), c), v.end());
-  v.push_back(c);
+  v.splice(v.end(), v, c->stack_at_);
   RaiseInLayer(c);
 }
 
 void Container::SendToBack(Control* c) {
   auto& v = LayerOf(c);
-  v.erase(std::remove(v.begin(), v.end(), c), v.end());
-  v.insert(v.begin(), c);
+  v.splice(v.begin(), v, c->stack_at_);
   if (c->layer() == Layer::Graphic || v.size() == 1) {
     if (c->layer() == Layer::Graphic)
       c->widget().lower();
@@ -264,21 +260,16 @@ void Container::SendToBack(Control* c) {
     return;
   }
   // The back of the windowed layer is still above every graphic control.
-  c->widget().stackUnder(&v[1]->widget());
+  c->widget().stackUnder(&(*std::next(v.begin()))->widget());
 }
 
+// The anchor stands in the same layer of this container (Control::StackAbove checks it).
 void Container::PlaceAbove(Control* c, Control* anchor) {
   auto& v = LayerOf(c);
-  v.erase(std::remove(v.begin(), v.end(), c), v.end());
-  auto at = std::find(v.begin(), v.end(), anchor);
-  if (at == v.end()) {
-    v.push_back(c);
-    BringToFront(c);
-    return;
-  }
-  at = v.insert(at + 1, c);
-  if (at + 1 != v.end()) {
-    c->widget().stackUnder(&(*(at + 1))->widget());
+  v.splice(std::next(anchor->stack_at_), v, c->stack_at_);
+  const auto above = std::next(c->stack_at_);
+  if (above != v.end()) {
+    c->widget().stackUnder(&(*above)->widget());
   } else {
     RaiseInLayer(c);
   }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <list>
 #include <vector>
 
 namespace forms {
@@ -140,6 +141,8 @@ class Control {
   int pointer_ = PointerDefault;
   int picture_id_ = -1;
   int index_ = -1;
+  // Where the control stands in its container's layer, so that restacking needs no search.
+  std::list<Control*>::iterator stack_at_;
 };
 
 // A control that holds other controls (a picture box, a window): it keeps the stacking rule.
@@ -163,10 +166,10 @@ class Container {
   void PlaceAbove(Control* c, Control* anchor);
   // The control on top of its own layer in the widgets' stacking.
   void RaiseInLayer(Control* c);
-  std::vector<Control*>& LayerOf(const Control* c);
+  std::list<Control*>& LayerOf(const Control* c);
 
   QWidget& area_;
-  std::vector<Control*> graphic_, windowed_;  // bottom first
+  std::list<Control*> graphic_, windowed_;  // bottom first
 };
 
 // Shared mouse plumbing of every concrete control: Qt's events become the callbacks, and the

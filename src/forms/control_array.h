@@ -6,8 +6,9 @@
 
 #include <QPointer>
 #include <QtGlobal>
+#include <algorithm>
 #include <functional>
-#include <map>
+#include <vector>
 
 #include "forms/control.h"
 
@@ -22,9 +23,9 @@ class ControlArray {
 
   // Adds a designed element (element 0, or another one the design carries).
   T& Design(int index, T* element) {
-    Q_ASSERT(element && !Exists(index));
+    Q_ASSERT(element && index >= 0 && !Exists(index));
     element->SetIndex(index);
-    elements_[index] = element;
+    Slot(index) = {true, element};
     Wire(*element);
     return *element;
   }
@@ -36,12 +37,13 @@ class ControlArray {
       return *e;
     }
     T& first = at(0);
+    if (index < 0) qFatal("ControlArray::Load: negative element %d", index);
     auto* e = new T(first.container());
     e->CopySettingsFrom(first);
     e->SetVisible(false);
     e->SetIndex(index);
     e->StackAbove(*Below(index));
-    elements_[index] = e;
+    Slot(index) = {true, e};
     Wire(*e);
     return *e;
   }
@@ -49,19 +51,18 @@ class ControlArray {
   // Removes a created element; the widget is deleted once control returns to the event loop, so an
   // element may be removed from its own event handler.
   void Unload(int index) {
-    auto it = elements_.find(index);
-    if (index == 0 || it == elements_.end()) return;
-    if (T* e = it->second.data()) {
+    if (index <= 0 || index >= static_cast<int>(elements_.size()) || !elements_[index].present) return;
+    if (T* e = elements_[index].element.data()) {
       e->SetVisible(false);
       e->deleteLater();
     }
-    elements_.erase(it);
+    elements_[index] = {};
   }
 
   bool Exists(int index) const { return Find(index) != nullptr; }
   T* Find(int index) const {
-    auto it = elements_.find(index);
-    return it == elements_.end() ? nullptr : it->second.data();
+    if (index < 0 || index >= static_cast<int>(elements_.size())) return nullptr;
+    return elements_[index].element.data();
   }
   // The element; asking for one that does not exist is a programming error (callers holding an
   // index from outside check it with Exists first), so it stops the program rather than guess.
@@ -71,8 +72,16 @@ class ControlArray {
     return *e;
   }
   T& operator()(int index) const { return at(index); }
-  int Count() const { return static_cast<int>(elements_.size()); }
-  int UBound() const { return elements_.empty() ? -1 : elements_.rbegin()->first; }
+  int Count() const {
+    int n = 0;
+    for (const ElementSlot& s : elements_) n += s.present ? 1 : 0;
+    return n;
+  }
+  int UBound() const {
+    for (int i = static_cast<int>(elements_.size()) - 1; i >= 0; --i)
+      if (elements_[i].present) return i;
+    return -1;
+  }
 
   // The array's event handlers, given the element's index; they reach every element, loaded ones too.
   void OnClick(std::function<void(int)> f) {
@@ -95,16 +104,13 @@ class ControlArray {
  private:
   // The element a new one is stacked on: the nearest one with a lower index.
   T* Below(int index) const {
-    auto it = elements_.lower_bound(index);
-    while (it != elements_.begin()) {
-      --it;
-      if (it->second) return it->second.data();
-    }
+    for (int i = std::min(index, static_cast<int>(elements_.size())) - 1; i >= 0; --i)
+      if (T* e = elements_[i].element.data()) return e;
     return &at(0);
   }
   void RewireAll() {
-    for (auto& [i, e] : elements_)
-      if (e) Wire(*e);
+    for (ElementSlot& s : elements_)
+      if (s.element) Wire(*s.element);
   }
   void Wire(T& e) {
     const int i = e.Index();
@@ -118,7 +124,19 @@ class ControlArray {
     if (up_) e.MouseUp = mouse(up_);
   }
 
-  std::map<int, QPointer<T>> elements_;
+  // An element that was loaded and not unloaded is present; its widget may have gone with its
+  // container, and the index then names no control but still counts.
+  struct ElementSlot {
+    bool present = false;
+    QPointer<T> element;
+  };
+  ElementSlot& Slot(int index) {
+    if (index >= static_cast<int>(elements_.size())) elements_.resize(index + 1);
+    return elements_[index];
+  }
+
+  // Indexed by element number: looking an element up needs no search.
+  std::vector<ElementSlot> elements_;
   std::function<void(int)> click_;
   std::function<void(int, int, int, double, double)> down_, move_, up_;
 };

@@ -72,7 +72,7 @@ void PutClaimButtonsAway(Client& c, bool hide) {
     forms::Image& b = f->Operation(i);
     b.SetEnabled(false);
     if (hide) b.SetVisible(false);
-    LoadResourcePicture(c.display.ActionButtonPictures[static_cast<size_t>(3 * i)], QStringLiteral("GIF"), &b);
+    LoadResourcePicture(c, c.display.ActionButtonPictures[static_cast<size_t>(3 * i)], QStringLiteral("GIF"), &b);
   }
 }
 

@@ -52,7 +52,7 @@ void Operation_Click(Client& c, int i) {
   in.State = InputActing;
   MainForm* f = c.display.form;
   if (f && f->Operation.Exists(i)) {
-    LoadResourcePicture(c.display.ActionButtonPictures[static_cast<size_t>(3 * i)], QStringLiteral("GIF"),
+    LoadResourcePicture(c, c.display.ActionButtonPictures[static_cast<size_t>(3 * i)], QStringLiteral("GIF"),
                         &f->Operation(i));
     f->Operation(i).SetEnabled(false);
   }

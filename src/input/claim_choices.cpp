@@ -33,7 +33,7 @@ bool SlotsFit(const SeatRecord& s, const char* who) {
 // A choice picture: the large hand face of the tile at 0.8 of the hand size, shown in front.
 void ShowChoice(Client& c, forms::Image& pic, TileCode tile, double left, double top, double w, double h) {
   const int16_t index = PictureIndex(4, tile);
-  if (index >= 0) LoadResourcePicture(c.display.TilePictures[static_cast<size_t>(index)], QStringLiteral("GIF"), &pic);
+  if (index >= 0) LoadResourcePicture(c, c.display.TilePictures[static_cast<size_t>(index)], QStringLiteral("GIF"), &pic);
   pic.Move(left, top, w, h);
   pic.SetVisible(true);
   pic.ZOrder(forms::BringToFront);

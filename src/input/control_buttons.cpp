@@ -197,7 +197,7 @@ void AnNiu_MouseMove(Client& c, int k) {
   int16_t& hover = c.input.ButtonHover[static_cast<size_t>(k)];
   if (hover == 0) {
     hover = -1;
-    LoadResourcePicture(c.display.ButtonPictures[static_cast<size_t>(HoverEntry(c, k))], QStringLiteral("GIF"), &f->AnNiu(k));
+    LoadResourcePicture(c, c.display.ButtonPictures[static_cast<size_t>(HoverEntry(c, k))], QStringLiteral("GIF"), &f->AnNiu(k));
   }
   f->AnNiu(k).SetToolTipText(QString::fromUtf8(kToolTips[k]));
 }

@@ -130,7 +130,7 @@ void Pic1_MouseMove(Client& c, double x, double y) {
     int k = 2 * i + 2;
     if (i < 2) k = 2 * i;
     if (i == 2) k = c.dispatch.HandsPlayed < 1 && in.NotYetStarted ? 4 : 6;
-    LoadResourcePicture(c.display.ButtonPictures[static_cast<size_t>(k)], QStringLiteral("GIF"), &f->AnNiu(i));
+    LoadResourcePicture(c, c.display.ButtonPictures[static_cast<size_t>(k)], QStringLiteral("GIF"), &f->AnNiu(i));
   }
   if (Playing(c)) LowerRaisedTile(c, x, y);
   HidePlayerCard(c);

@@ -9,7 +9,7 @@ void SetAllHandsPlayer(Client& c, int side, const QString& nickname, int16_t fac
     return;
   }
   HeroBoard& hero = HeroWindow(c);
-  LoadResourcePicture(facePicture, QStringLiteral("GIF"), &hero.Tou(side));
+  LoadResourcePicture(c, facePicture, QStringLiteral("GIF"), &hero.Tou(side));
   hero.ID(side).SetCaption(nickname);
 }
 

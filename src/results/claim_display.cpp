@@ -36,7 +36,7 @@ void PlaceBubble(Client& c, int side) {
 }
 
 void LoadWord(Client& c, int16_t picture) {
-  if (MainForm* f = c.display.form) LoadResourcePicture(picture, QStringLiteral("GIF"), f->Words);
+  if (MainForm* f = c.display.form) LoadResourcePicture(c, picture, QStringLiteral("GIF"), f->Words);
 }
 
 void PlayVoiceName(Client& c, const QString& name) {

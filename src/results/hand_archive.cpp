@@ -78,7 +78,7 @@ void LoadHandResult(Client& c, int hand) {
       qWarning() << "LoadHandResult: face index" << face << "ignored";
       continue;
     }
-    LoadResourcePicture(c.display.FacePictures[size_t(index)], QStringLiteral("GIF"), &score.Tou(i));
+    LoadResourcePicture(c, c.display.FacePictures[size_t(index)], QStringLiteral("GIF"), &score.Tou(i));
   }
   for (int i = 0; i < 8; ++i) {
     const QString countText = ini.GetIniKey(section, CountKey(i));

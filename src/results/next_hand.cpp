@@ -59,7 +59,7 @@ void ShowBoardPlayers(Client& c) {
       if (!face.isEmpty()) qWarning() << "results board: face index" << face << "taken as 0";
       index = 0;
     }
-    LoadResourcePicture(c.display.FacePictures[size_t(index)], QStringLiteral("GIF"), &score.Tou(h));
+    LoadResourcePicture(c, c.display.FacePictures[size_t(index)], QStringLiteral("GIF"), &score.Tou(h));
     score.ID(h).SetCaption(c.dispatch.SeatDisplay[0][size_t(h)]);
   }
 }

@@ -122,7 +122,7 @@ void imgword_MouseMove(Client& c, int list) {
   asked = true;
   MainForm* f = c.display.form;
   if (!f) return;
-  LoadResourcePicture(list == 1 ? 501 : 503, kGif, list == 1 ? f->imgword1 : f->imgword2);
+  LoadResourcePicture(c, list == 1 ? 501 : 503, kGif, list == 1 ? f->imgword1 : f->imgword2);
 }
 
 void SendQuickPhrase(Client& c, int list) {

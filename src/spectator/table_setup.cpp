@@ -26,7 +26,7 @@ void FillSideControls(Client& c, int side) {
   if (index < 0 || index >= static_cast<int>(c.display.FacePictures.size())) index = 0;
   const int16_t face = c.display.FacePictures[static_cast<size_t>(index)];
   if (MainForm* f = c.display.form) {
-    if (f->Tou.Exists(side)) LoadResourcePicture(face, QStringLiteral("GIF"), &f->Tou(side));
+    if (f->Tou.Exists(side)) LoadResourcePicture(c, face, QStringLiteral("GIF"), &f->Tou(side));
     if (f->Nid.Exists(side))
       f->Nid(side).SetCaption(QStringLiteral("[") + info.BracketText + QStringLiteral("] ") + info.Nickname);
     if (f->Cash.Exists(side)) f->Cash(side).SetCaption(QString::number(info.Coins) + QStringLiteral("金币"));

@@ -94,7 +94,7 @@ void PresentClaim(Client& c, int side, int16_t action, int16_t kongTile) {
   MainForm& f = *c.display.form;
   if (action > 1) PlaceBubble(c, side);
   const ClaimWordRow row = WatchClaimWord(c, action, kongTile);
-  if (row.picture) LoadResourcePicture(row.picture, QStringLiteral("GIF"), f.Words);
+  if (row.picture) LoadResourcePicture(c, row.picture, QStringLiteral("GIF"), f.Words);
   if (c.sound.FunctionSoundsOn != 0) {
     PlaySoundFile(c, ClaimVoice(c, side, QString::fromLatin1(row.ending)), 0);
     SetSoundVolume(c, 3000);

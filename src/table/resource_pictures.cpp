@@ -23,15 +23,26 @@ void BuildPictureTables(Client& client) {
   for (int i = 0; i < 6; ++i) d.SmallDicePictures[i] = id(kSmallDice, i);
 }
 
-int16_t LoadResourcePicture(int16_t id, const QString& type, forms::Control* target) {
-  if (!target || type.compare(QLatin1String("GIF"), Qt::CaseInsensitive) != 0) return 0;
-  const QByteArray bytes = platform::ResourceGif(id);
-  if (bytes.isEmpty()) return 0;
+namespace {
+
+const QImage& DecodedPicture(Client& client, int16_t id) {
+  auto& decoded = client.display.DecodedPictures;
+  if (auto it = decoded.find(id); it != decoded.end()) return it->second;
   QImage picture;
-  if (!picture.loadFromData(bytes, "GIF") || picture.isNull()) {
+  const QByteArray bytes = platform::ResourceGif(id);
+  if (!bytes.isEmpty() && (!picture.loadFromData(bytes, "GIF") || picture.isNull())) {
     qWarning("LoadResourcePicture: resource %d is no picture", id);
-    return 0;
+    picture = QImage();
   }
+  return decoded.emplace(id, picture).first->second;
+}
+
+}  // namespace
+
+int16_t LoadResourcePicture(Client& client, int16_t id, const QString& type, forms::Control* target) {
+  if (!target || type.compare(QLatin1String("GIF"), Qt::CaseInsensitive) != 0) return 0;
+  const QImage& picture = DecodedPicture(client, id);
+  if (picture.isNull()) return 0;
   return target->SetPicture(picture, id) ? 1 : 0;
 }
 
@@ -40,7 +51,7 @@ void ShowTilePicture(Client& client, int16_t image, int16_t picture) {
   MainForm* form = client.display.form;
   if (!form || !form->MJ_Image.Exists(image)) return;
   forms::Image& target = form->MJ_Image(image);
-  LoadResourcePicture(client.display.TilePictures[picture], QStringLiteral("GIF"), &target);
+  LoadResourcePicture(client, client.display.TilePictures[picture], QStringLiteral("GIF"), &target);
   target.SetVisible(true);
 }
 

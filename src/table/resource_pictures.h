@@ -15,10 +15,10 @@ class Control;
 // after fixing the scale.
 void BuildPictureTables(Client& client);
 
-// Sets the embedded picture `id` of type `type` ("GIF") on `target`, straight from memory.
-// 1 when the picture was set; 0 when there is no such picture, the data is no picture or the target
-// has no picture property, and the target then keeps the picture it had.
-int16_t LoadResourcePicture(int16_t id, const QString& type, forms::Control* target);
+// Sets the embedded picture `id` of type `type` ("GIF") on `target`, straight from memory, decoded
+// once for the client's run. 1 when the picture was set; 0 when there is no such picture, the data is
+// no picture or the target has no picture property, and the target then keeps the picture it had.
+int16_t LoadResourcePicture(Client& client, int16_t id, const QString& type, forms::Control* target);
 
 // Puts tile picture `picture` (a PictureIndex) on MJ_Image(image) and shows the image, even when the
 // picture did not load. Numbers outside 0..135 and 0..179 are ignored.

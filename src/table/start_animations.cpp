@@ -79,7 +79,7 @@ void ShowCompass(Client& c) {
   const uint8_t index = OneHotIndex(bit);
   // A picture that cannot be loaded leaves the one the compass had.
   if (index < c.display.CompassPictures.size())
-    LoadResourcePicture(c.display.CompassPictures[index], QStringLiteral("GIF"), f->ZhiNan);
+    LoadResourcePicture(c, c.display.CompassPictures[index], QStringLiteral("GIF"), f->ZhiNan);
   else
     qWarning("ShowCompass: seat bit %u has no compass picture", bit);
   f->ZhiNan->SetVisible(true);

@@ -67,7 +67,7 @@ void LayoutTableControls(Client& client) {
     Image& b = f.AnNiu(i);
     b.SetWidth((i == 0 ? 50 : 60) * sx);
     b.SetHeight(30 * sy);
-    LoadResourcePicture(d.ButtonPictures[i < 3 ? 2 * i : 2 * i + 2], kGif, &b);
+    LoadResourcePicture(client, d.ButtonPictures[i < 3 ? 2 * i : 2 * i + 2], kGif, &b);
   }
   client.input.ButtonLatch[2] = -1;  // the start button waits to be released
   f.AnNiu(0).Move(573 * sx, 730 * sy);
@@ -150,7 +150,7 @@ void LayoutPlayArea(Client& client) {
     Image& b = f.Operation(i);
     b.SetWidth(50 * sx);
     b.SetHeight(71 * sy);
-    LoadResourcePicture(d.ActionButtonPictures[3 * i], kGif, &b);
+    LoadResourcePicture(client, d.ActionButtonPictures[3 * i], kGif, &b);
     if (i >= 1) b.Move(f.Operation(i - 1).Left() + f.Operation(0).Width(), f.Operation(0).Top());
     b.SetEnabled(false);
     b.SetVisible(false);
@@ -161,8 +161,8 @@ void LayoutPlayArea(Client& client) {
   f.MJ_Image(0).ZOrder(BringToFront);
 
   // Die faces and rolling frames for the dice animation.
-  for (int k = 1; k <= 15; ++k) LoadResourcePicture(d.DicePictures[k], kGif, &f.SZ_Image.Load(k));
-  LoadResourcePicture(d.DicePictures[0], kGif, &f.SZ_Image(0));
+  for (int k = 1; k <= 15; ++k) LoadResourcePicture(client, d.DicePictures[k], kGif, &f.SZ_Image.Load(k));
+  LoadResourcePicture(client, d.DicePictures[0], kGif, &f.SZ_Image(0));
 
   // Message area; the second line goes right under the first as it was actually sized.
   ListBox& line0 = f.Sysmsg(0);
@@ -189,7 +189,7 @@ void LayoutPlayArea(Client& client) {
   f.uc_lianWex->Move(420 * sx, 270 * sy, 150 * sx, 150 * sy);
   f.img_lianWexBack->Move(420 * sx, 270 * sy, 150 * sx, 150 * sy);
   f.uc_lianWexGif->SetAnimatedGIF(std::nullopt);
-  LoadResourcePicture(picture_ids::kWildRunBackdrop, kGif, f.img_lianWexBack);
+  LoadResourcePicture(client, picture_ids::kWildRunBackdrop, kGif, f.img_lianWexBack);
 
   // Stake and rule labels at the left edge, hidden until a hand's rules are known.
   auto place = [](Control& c, double left, double top, bool front) {

@@ -17,7 +17,7 @@ MainForm* Form(Client& c) { return c.display.form; }
 void LoadButtonPicture(Client& c, int button, int entry) {
   MainForm* f = Form(c);
   if (!f || entry < 0 || entry >= static_cast<int>(c.display.ButtonPictures.size())) return;
-  if (forms::Image* b = f->AnNiu.Find(button)) LoadResourcePicture(c.display.ButtonPictures[entry], kGif, b);
+  if (forms::Image* b = f->AnNiu.Find(button)) LoadResourcePicture(c, c.display.ButtonPictures[entry], kGif, b);
 }
 
 }  // namespace

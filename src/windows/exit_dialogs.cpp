@@ -40,7 +40,7 @@ Image* DialogButton(forms::Window* on, double l, double t, double w, double h) {
 }
 
 void LoadDialogButton(Client& c, Image* button, int entry) {
-  LoadResourcePicture(c.display.DialogButtonPictures[static_cast<size_t>(entry)], kGif, button);
+  LoadResourcePicture(c, c.display.DialogButtonPictures[static_cast<size_t>(entry)], kGif, button);
 }
 
 template <class T, class D>

@@ -53,8 +53,8 @@ VosSetWindow::VosSetWindow(Client& client) : client_(client) {
   Command1.Load(1);
   Command1(1).Move(28 + 1.4 * 65, 264);
   Command1(1).SetVisible(true);
-  LoadResourcePicture(client_.display.DialogButtonPictures[PictureOk], kGif, &Command1(0));
-  LoadResourcePicture(client_.display.DialogButtonPictures[PictureCancel], kGif, &Command1(1));
+  LoadResourcePicture(client_, client_.display.DialogButtonPictures[PictureOk], kGif, &Command1(0));
+  LoadResourcePicture(client_, client_.display.DialogButtonPictures[PictureCancel], kGif, &Command1(1));
   Command1.OnClick([this](int i) { Command1_Click(i); });
 
   Command2.Design(0, NewButton(this, 0, 0));
@@ -64,7 +64,7 @@ VosSetWindow::VosSetWindow(Client& client) : client_(client) {
     toggle.Move(label.Left() + label.Width() + 20, label.Top() + 3, 65, 30);
     toggle.SetVisible(true);
     const int picture = row == RowDialect ? PictureDialect : PictureSwitchOff;
-    LoadResourcePicture(client_.display.DialogButtonPictures[static_cast<size_t>(picture)], kGif, &toggle);
+    LoadResourcePicture(client_, client_.display.DialogButtonPictures[static_cast<size_t>(picture)], kGif, &toggle);
     marks_[static_cast<size_t>(row)] = 0;
   }
   Command2.OnClick([this](int i) { Command2_Click(i); });
@@ -73,7 +73,7 @@ VosSetWindow::VosSetWindow(Client& client) : client_(client) {
 // 关闭 while the switch is on (the button turns it off), 开启 while it is off.
 void VosSetWindow::ShowSwitch(int row, int16_t on) {
   const int picture = on ? PictureSwitchOff : PictureSwitchOn;
-  LoadResourcePicture(client_.display.DialogButtonPictures[static_cast<size_t>(picture)], kGif, &Command2(row));
+  LoadResourcePicture(client_, client_.display.DialogButtonPictures[static_cast<size_t>(picture)], kGif, &Command2(row));
 }
 
 void VosSetWindow::SwitchMusic(bool on) {

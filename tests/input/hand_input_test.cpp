@@ -111,9 +111,9 @@ TEST(HandHover, OverTheTableTheControlButtonsLoseTheirHoverPictures) {
     const auto& pictures = t.client.display.ButtonPictures;
     for (int i : {0, 2, 5}) {
       t.client.input.ButtonHover[static_cast<size_t>(i)] = -1;
-      LoadResourcePicture(pictures[static_cast<size_t>(2 * i + 1)], "GIF", &t.form.AnNiu(i));
+      LoadResourcePicture(t.client, pictures[static_cast<size_t>(2 * i + 1)], "GIF", &t.form.AnNiu(i));
     }
-    LoadResourcePicture(pictures[15], "GIF", &t.form.AnNiu(6));
+    LoadResourcePicture(t.client, pictures[15], "GIF", &t.form.AnNiu(6));
     t.OverTable(500 + played, 300);  // a new place: QTest drops a move to the place before
     EXPECT_EQ(t.form.AnNiu(0).PictureId(), pictures[0]);
     EXPECT_EQ(t.form.AnNiu(2).PictureId(), pictures[played ? 6 : 4]) << "start before any hand, else continue";

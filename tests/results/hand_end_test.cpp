@@ -115,7 +115,7 @@ TEST(HandEnd, TheBoardShowsIsArchivedAndTheCountdownReadiesThePlayer) {
       HeroBoard& hero = HeroWindow(t.client);
       for (int s = 0; s < 4; ++s) {
         hero.ID(s).SetCaption(t.client.dispatch.SeatDisplay[0][size_t(s)]);
-        LoadResourcePicture(t.client.display.FacePictures[size_t(s * 5)], "GIF", &hero.Tou(s));
+        LoadResourcePicture(t.client, t.client.display.FacePictures[size_t(s * 5)], "GIF", &hero.Tou(s));
       }
       ShowAllHandsBoard(t.client);
       EXPECT_TRUE(hero.grab().save(out.filePath("all-hands-board.png"), "PNG"));

@@ -60,7 +60,7 @@ TEST(WatchClaimShow, BubbleWordAndPauseForAnotherSeatInTheLiveView) {
     t.client.table.WildTile = r.wild;
     t.client.table.PiziTile = r.pizi;
     t.client.dispatch.WatchViewLive = r.live ? -1 : 0;
-    LoadResourcePicture(183, "GIF", t.form.Words);
+    LoadResourcePicture(t.client, 183, "GIF", t.form.Words);
     forms::Image& bubble = t.form.Speak(r.side > 0 ? r.side - 1 : 0);
     const int16_t f = t.Seat(r.side).FirstConcealed;
     const int front = t.Seat(r.side).Slots[f].Image;

@@ -56,11 +56,13 @@ TEST(PictureTables, PictureIndexByViewSuitAndRank) {
 TEST(ResourcePictures, LoaderSetsPicturesFromMemoryAndKeepsTheOldOneOnFailure) {
   const QDir folder(QCoreApplication::applicationDirPath());
   const QStringList before = folder.entryList(QDir::Files);
+  testing_support::FakePlatform fake;
+  Client client(fake.platform);
   forms::Window w;
   forms::Image img(&w);
   img.Move(5, 5, 10, 10);
 
-  EXPECT_EQ(LoadResourcePicture(201, "GIF", &img), 1);
+  EXPECT_EQ(LoadResourcePicture(client, 201, "GIF", &img), 1);
   EXPECT_EQ(img.PictureId(), 201);
   EXPECT_EQ(img.Width(), 50);  // a picture control that does not stretch takes the picture's size
   EXPECT_EQ(img.Height(), 58);
@@ -70,17 +72,33 @@ TEST(ResourcePictures, LoaderSetsPicturesFromMemoryAndKeepsTheOldOneOnFailure) {
     int16_t id;
     const char* type;
   } fails[] = {{450, "GIF"}, {501, "GIF"}, {-1, "GIF"}, {0, "GIF"}, {32767, "GIF"}, {202, "BMP"}};
-  for (const Fail& f : fails) {
-    SCOPED_TRACE(f.id);
-    EXPECT_EQ(LoadResourcePicture(f.id, f.type, &img), 0);
-    EXPECT_EQ(img.PictureId(), 201);
-    EXPECT_EQ(*img.Picture(), first);
-    EXPECT_EQ(img.Width(), 50);
+  for (int pass = 0; pass < 2; ++pass) {  // the second time from the decoded pictures
+    for (const Fail& f : fails) {
+      SCOPED_TRACE(testing::Message() << f.id << " pass " << pass);
+      EXPECT_EQ(LoadResourcePicture(client, f.id, f.type, &img), 0);
+      EXPECT_EQ(img.PictureId(), 201);
+      EXPECT_EQ(*img.Picture(), first);
+      EXPECT_EQ(img.Width(), 50);
+    }
   }
   forms::Label label(&w);
-  EXPECT_EQ(LoadResourcePicture(202, "GIF", &label), 0);  // no picture property
-  EXPECT_EQ(LoadResourcePicture(202, "GIF", nullptr), 0);
+  EXPECT_EQ(LoadResourcePicture(client, 202, "GIF", &label), 0);  // no picture property
+  EXPECT_EQ(LoadResourcePicture(client, 202, "GIF", nullptr), 0);
   EXPECT_EQ(folder.entryList(QDir::Files), before);  // nothing written beside the program
+}
+
+TEST(ResourcePictures, EveryControlShowingAPictureSharesItsOneDecoding) {
+  testing_support::FakePlatform fake;
+  Client client(fake.platform);
+  forms::Window w;
+  forms::Image a(&w), b(&w), c(&w);
+  ASSERT_EQ(LoadResourcePicture(client, 201, "GIF", &a), 1);
+  ASSERT_EQ(LoadResourcePicture(client, 202, "GIF", &c), 1);
+  ASSERT_EQ(LoadResourcePicture(client, 201, "GIF", &b), 1);
+  EXPECT_EQ(a.Picture()->constBits(), b.Picture()->constBits());
+  EXPECT_NE(a.Picture()->constBits(), c.Picture()->constBits());
+  EXPECT_EQ(b.Width(), 50);
+  EXPECT_EQ(b.PictureId(), 201);
 }
 
 TEST(ResourcePictures, ShowTilePictureIgnoresNumbersOutsideItsTables) {

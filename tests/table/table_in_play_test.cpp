@@ -16,7 +16,7 @@ struct PlayedTable : HandTable {
   PlayedTable() : HandTable(1.0f, 2 * (17 * 1 + 7)) {
     const char* names[] = {"东方不败", "西门吹雪", "南宫燕", "北冥有鱼"};
     for (int side = 0; side < 4; ++side) {
-      LoadResourcePicture(client.display.FacePictures[side * 3], "GIF", &form.Tou(side));
+      LoadResourcePicture(client, client.display.FacePictures[side * 3], "GIF", &form.Tou(side));
       form.Nid(side).SetCaption(QString::fromUtf8(names[side]));
       form.Cash(side).SetCaption(QStringLiteral("金币：%1").arg(12000 + 350 * side));
     }
@@ -77,7 +77,7 @@ TEST(TableInPlay, AHandAroundTheTable) {
   t.DealHand(0, {0x21, 0x22, 0x23, 0x45, 0x45, 0x87, 0x87, 0x87, 0x87, 0x11, 0x13, 0x16, 0x82, 0x84});
   t.NameWildTile(0x29, 0x28);
   f.WeXal->SetVisible(true);
-  LoadResourcePicture(t.TilePicture(PictureIndex(4, 0x29)), "GIF", f.VQX_Image);
+  LoadResourcePicture(t.client, t.TilePicture(PictureIndex(4, 0x29)), "GIF", f.VQX_Image);
   f.VQX_Image->Move(f.WeXal->Left() + 19, f.WeXal->Top() + 50);
   f.VQX_Image->SetVisible(true);
 

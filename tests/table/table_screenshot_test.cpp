@@ -19,7 +19,7 @@ void StageHand(LaidOutTable& t) {
   const double sx = d.ScaleX, sy = d.ScaleY;
   const char* names[] = {"东方不败", "西门吹雪", "南宫燕", "北冥有鱼"};
   for (int side = 0; side < 4; ++side) {
-    LoadResourcePicture(d.FacePictures[side * 3], "GIF", &f.Tou(side));
+    LoadResourcePicture(t.client, d.FacePictures[side * 3], "GIF", &f.Tou(side));
     f.Nid(side).SetCaption(QString::fromUtf8(names[side]));
     f.Cash(side).SetCaption(QStringLiteral("金币：%1").arg(12000 + 350 * side));
   }
@@ -32,7 +32,7 @@ void StageHand(LaidOutTable& t) {
     ShowTilePicture(t.client, image, PictureIndex(4, hand[k]));
   }
   f.WeXal->SetVisible(true);
-  LoadResourcePicture(d.TilePictures[PictureIndex(4, 0x25)], "GIF", f.VQX_Image);
+  LoadResourcePicture(t.client, d.TilePictures[PictureIndex(4, 0x25)], "GIF", f.VQX_Image);
   f.VQX_Image->Move(f.WeXal->Left() + 19, f.WeXal->Top() + 50);
   f.VQX_Image->SetVisible(true);
 }
