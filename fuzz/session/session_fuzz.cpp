@@ -72,9 +72,13 @@ struct Session {
     LayoutTableControls(client);
     LayoutPlayArea(client);
     fake.clock.SetIdleStepMs(kWaitPassMs);
+    Reset();
   }
 
-  void StartInput(uint8_t seatBit, bool watch) {
+  // Puts the client back to a table just laid out. It runs at the end of each input, so that what
+  // an input allocates is freed before the input ends and the leak check only runs on a real leak
+  // or a cache that grew.
+  void Reset() {
     fake.exit.ended = false;
     fake.exit.codes.clear();
     fake.boxes.texts.clear();
@@ -97,14 +101,21 @@ struct Session {
     c.display.TileWidth = {};
     c.display.TileHeight = {};
 
+    // The chat history and the two system lines keep what came until their caps, as a long game
+    // does; an input starts with none.
+    if (c.social.Talk) c.social.Talk->Text1->Clear();
+    for (int i = 0; i < 2; ++i) form.Sysmsg(i).Clear();
     ClearTable(c);
     ResetTableLayout(c);
     ResetSeats(c);
-    c.connection.LobbyTitle = "lobby";
-    c.table.SeatTable[0].SeatBit = seatBit;
-    c.table.SeatTable[0].AccountName = "me";
+    c.connection.LobbyTitle = QStringLiteral("lobby");
+    c.table.SeatTable[0].AccountName = QStringLiteral("me");
     c.social.ItemPluginState = PluginUnavailable;
-    c.connection.WatchMode = watch ? -1 : 0;
+  }
+
+  void StartInput(uint8_t seatBit, bool watch) {
+    client.table.SeatTable[0].SeatBit = seatBit;
+    client.connection.WatchMode = watch ? -1 : 0;
   }
 
   // What the input left open or running goes: the reconnect window with its timers, the dialogs and
@@ -192,5 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (stepMs > 0 && !fake.exit.ended) fake.clock.Advance(stepMs);
   }
   session->EndInput();
+  session->Reset();
   return 0;
 }

@@ -236,20 +236,26 @@ void Container::RaiseInLayer(Control* c) {
 }
 
 void Container::Register(Control* c) {
+  ++changes_;
   auto& v = LayerOf(c);
   c->stack_at_ = v.insert(v.end(), c);
   RaiseInLayer(c);
 }
 
-void Container::Unregister(Control* c) { LayerOf(c).erase(c->stack_at_); }
+void Container::Unregister(Control* c) {
+  ++changes_;
+  LayerOf(c).erase(c->stack_at_);
+}
 
 void Container::BringToFront(Control* c) {
+  ++changes_;
   auto& v = LayerOf(c);
   v.splice(v.end(), v, c->stack_at_);
   RaiseInLayer(c);
 }
 
 void Container::SendToBack(Control* c) {
+  ++changes_;
   auto& v = LayerOf(c);
   v.splice(v.begin(), v, c->stack_at_);
   if (c->layer() == Layer::Graphic || v.size() == 1) {
@@ -265,6 +271,7 @@ void Container::SendToBack(Control* c) {
 
 // The anchor stands in the same layer of this container (Control::StackAbove checks it).
 void Container::PlaceAbove(Control* c, Control* anchor) {
+  ++changes_;
   auto& v = LayerOf(c);
   v.splice(std::next(anchor->stack_at_), v, c->stack_at_);
   const auto above = std::next(c->stack_at_);

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <vector>
@@ -157,6 +158,12 @@ class Container {
   // Bottom to top: the graphic layer, then the windowed layer.
   std::vector<Control*> StackingOrder() const;
 
+  // Remembers the stacking as it stands; StackingMarked() stays true until a control of the
+  // container is added, removed or restacked. A routine that restacks many controls in a fixed
+  // way can leave out a repeat that would change nothing.
+  void MarkStacking() { mark_ = changes_; }
+  bool StackingMarked() const { return mark_ == changes_; }
+
  private:
   friend class Control;
   void Register(Control* c);
@@ -170,6 +177,8 @@ class Container {
 
   QWidget& area_;
   std::list<Control*> graphic_, windowed_;  // bottom first
+  uint64_t changes_ = 0;
+  uint64_t mark_ = ~uint64_t{0};
 };
 
 // Shared mouse plumbing of every concrete control: Qt's events become the callbacks, and the

@@ -4,6 +4,7 @@
 #include <QtDebug>
 #include <algorithm>
 
+#include "net/byte_ring.h"
 #include "platform/gbk_codec.h"
 #include "state/client.h"
 
@@ -20,10 +21,7 @@ bool AppendToSendRing(ConnectionState& c, const Packet& packet) {
              RingQueuedBytes(c.SendReadIndex, c.SendWriteIndex) / kPacketSize, packet[3]);
     return false;
   }
-  for (uint8_t byte : packet) {
-    c.SendRing[c.SendWriteIndex] = byte;
-    c.SendWriteIndex = (c.SendWriteIndex + 1) % kRingSize;
-  }
+  byte_ring::Append(c.SendRing, c.SendWriteIndex, c.SendReadIndex, packet.data(), packet.size());
   return true;
 }
 
@@ -81,10 +79,8 @@ void QueueRawPacket(Client& client, Packet& packet) {
 bool TakeSendPacket(Client& client, Packet& out) {
   ConnectionState& c = client.connection;
   if (SendQueuedBytes(client) < kPacketSize) return false;
-  for (uint8_t& byte : out) {
-    byte = c.SendRing[c.SendReadIndex];
-    c.SendReadIndex = (c.SendReadIndex + 1) % kRingSize;
-  }
+  byte_ring::Copy(c.SendRing, c.SendReadIndex, out.data(), out.size());
+  c.SendReadIndex = (c.SendReadIndex + kPacketSize) % kRingSize;
   return true;
 }
 
@@ -95,7 +91,7 @@ bool TakeReceivedPacket(Client& client) {
     return false;
   }
   const int32_t r = c.ReceiveReadIndex;
-  for (int i = 0; i < kPacketSize; ++i) c.CurrentPacket[i] = c.ReceiveRing[(r + i) % kRingSize];
+  byte_ring::Copy(c.ReceiveRing, r, c.CurrentPacket.data(), c.CurrentPacket.size());
   c.ReceiveReadIndex = (r + kPacketSize) % kRingSize;
 
   const Packet& p = c.CurrentPacket;

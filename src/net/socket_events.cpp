@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "net/byte_ring.h"
 #include "net/lobby_calls.h"
 #include "net/socks5_proxy.h"
 #include "state/client.h"
@@ -22,20 +23,16 @@ void Winsock1_Close(Client& client) { client.connection.Winsock1.Close(); }
 void ReceiveBytes(Client& client, const char* data, qsizetype size) {
   if (size <= 0) return;
   ConnectionState& c = client.connection;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+  const auto count = static_cast<std::size_t>(size);
   if (c.ProxyHandshakeDone == 0) {
-    for (qsizetype i = 0; i < size; ++i) {
-      c.ProxyRing[c.ProxyWriteIndex] = static_cast<uint8_t>(data[i]);
-      c.ProxyWriteIndex = (c.ProxyWriteIndex + 1) % kProxyRingSize;
-      if (c.ProxyWriteIndex == c.ProxyReadIndex) return RestoreLobbyAndEnd(client);
-    }
+    if (!byte_ring::Append(c.ProxyRing, c.ProxyWriteIndex, c.ProxyReadIndex, bytes, count))
+      return RestoreLobbyAndEnd(client);
     OnProxyReply(client, c.SocksStep);
     return;
   }
-  for (qsizetype i = 0; i < size; ++i) {
-    c.ReceiveRing[c.ReceiveWriteIndex] = static_cast<uint8_t>(data[i]);
-    c.ReceiveWriteIndex = (c.ReceiveWriteIndex + 1) % kRingSize;
-    if (c.ReceiveWriteIndex == c.ReceiveReadIndex) return RestoreLobbyAndEnd(client);
-  }
+  if (!byte_ring::Append(c.ReceiveRing, c.ReceiveWriteIndex, c.ReceiveReadIndex, bytes, count))
+    return RestoreLobbyAndEnd(client);
   c.ReceivePending = true;
   c.ReceiveTicks = 0;
 }

@@ -10,7 +10,9 @@
 namespace platform {
 namespace {
 
-// The iconv descriptor, closed on every way out.
+// An iconv descriptor, closed with its thread. Opening one costs far more than a packet's text, so
+// each thread keeps one per direction (Encoder, Decoder below); it is put back to its initial shift
+// state before every use, so no call sees what an earlier one left.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -23,6 +25,9 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
   bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
   iconv_t get() const { return cd_; }
+  void Restart() const {
+    if (valid()) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  }
 
  private:
   iconv_t cd_;
@@ -35,6 +40,18 @@ constexpr const char* kUtf16 = "UTF-16LE";
 constexpr const char* kUtf32 = "UTF-32BE";
 constexpr const char* kUtf16 = "UTF-16BE";
 #endif
+
+const Converter& Encoder() {
+  thread_local const Converter conv("GBK", kUtf32);
+  conv.Restart();
+  return conv;
+}
+
+const Converter& Decoder() {
+  thread_local const Converter conv(kUtf16, "GBK");
+  conv.Restart();
+  return conv;
+}
 
 constexpr char32_t kUnencodable = 0xFFFFFFFF;  // marks a lone surrogate: written as '?' directly
 
@@ -61,7 +78,7 @@ QByteArray EncodeGbk(const QString& text) {
   QByteArray out;
   if (text.isEmpty()) return out;
   const std::vector<char32_t> points = CodePoints(text);
-  Converter conv("GBK", kUtf32);
+  const Converter& conv = Encoder();
   if (!conv.valid()) {
     for (char32_t p : points) out.append(p < 0x80 ? static_cast<char>(p) : '?');
     return out;
@@ -90,7 +107,7 @@ QString DecodeGbk(const QByteArray& bytes, bool* ok) {
   if (bytes.isEmpty()) return QString();
   int replaced = 0;
   QString out;
-  Converter conv(kUtf16, "GBK");
+  const Converter& conv = Decoder();
   if (!conv.valid()) {
     for (char b : bytes) {
       if (static_cast<unsigned char>(b) < 0x80) {

@@ -1,5 +1,8 @@
 #include "table/main_form.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "platform/resources.h"
 #include "table/picture_ids.h"
 
@@ -47,8 +50,13 @@ void DesignGif(Control* c, int id) {
 }  // namespace
 
 QImage DesignPicture(const char* name) {
+  // The design art is compiled in and never changes: each picture is decoded once for the process,
+  // and every window made again (a dialog, a board) shares it. Only the GUI thread makes windows.
+  static std::unordered_map<std::string, QImage> decoded;
+  if (auto it = decoded.find(name); it != decoded.end()) return it->second;
   QImage img;
   img.loadFromData(platform::ResourceFile(QString::fromLatin1(name)), "GIF");
+  decoded.emplace(name, img);
   return img;
 }
 

@@ -27,6 +27,36 @@ constexpr WallSide kWall[4] = {
     {748, 192, 4, 15, 0, 20},   // right column, runs down, leans right
 };
 
+// Each stack's upper image over its lower one, the near stacks over the far ones. Done again on the
+// order it leaves, it leaves that same order: when nothing in the container has moved since the last
+// time, it is left out.
+void StackWall(forms::ControlArray<forms::Image>& img) {
+  forms::Container* container = img(0).container();
+  if (container && container->StackingMarked()) return;
+  img(102).ZOrder(BringToFront);
+  for (int s = 1; s < kStacks; ++s) {
+    img(2 * s).ZOrder(BringToFront);
+    img(2 * s + 1).ZOrder(SendToBack);
+    img(68 + 2 * s).ZOrder(BringToFront);
+    img(69 + 2 * s).ZOrder(SendToBack);
+    img(103 + 2 * s).ZOrder(BringToFront);
+    img(102 + 2 * s).ZOrder(BringToFront);
+  }
+
+  // The ends: the bottom row's first stacks over the foot of the right column, the left column from
+  // its last stack down to its first (lower before upper), the top row's first lower tiles behind
+  // the top of the left column.
+  img(0).ZOrder(BringToFront);
+  img(2).ZOrder(BringToFront);
+  for (int i = 0; i < kStacks; ++i) {
+    img(67 - 2 * i).ZOrder(BringToFront);
+    img(66 - 2 * i).ZOrder(BringToFront);
+  }
+  img(69).ZOrder(SendToBack);
+  img(71).ZOrder(SendToBack);
+  if (container) container->MarkStacking();
+}
+
 }  // namespace
 
 void LayoutWall(Client& client) {
@@ -65,28 +95,7 @@ void LayoutWall(Client& client) {
       img(k).SetHeight(d.TileHeight[side]);
     }
   }
-  for (int side = 0; side < 4; ++side) place_stack(side, 0);
-  img(102).ZOrder(BringToFront);
-
-  for (int s = 1; s < kStacks; ++s) {
+  for (int s = 0; s < kStacks; ++s)
     for (int side = 0; side < 4; ++side) place_stack(side, s);
-    img(2 * s).ZOrder(BringToFront);
-    img(2 * s + 1).ZOrder(SendToBack);
-    img(68 + 2 * s).ZOrder(BringToFront);
-    img(69 + 2 * s).ZOrder(SendToBack);
-    img(103 + 2 * s).ZOrder(BringToFront);
-    img(102 + 2 * s).ZOrder(BringToFront);
-  }
-
-  // The ends: the bottom row's first stacks over the foot of the right column, the left column from
-  // its last stack down to its first (lower before upper), the top row's first lower tiles behind
-  // the top of the left column.
-  img(0).ZOrder(BringToFront);
-  img(2).ZOrder(BringToFront);
-  for (int i = 0; i < kStacks; ++i) {
-    img(67 - 2 * i).ZOrder(BringToFront);
-    img(66 - 2 * i).ZOrder(BringToFront);
-  }
-  img(69).ZOrder(SendToBack);
-  img(71).ZOrder(SendToBack);
+  StackWall(img);
 }

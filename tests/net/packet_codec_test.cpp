@@ -368,6 +368,31 @@ TEST(ReceiveRingLimit, EndsWhenTheWriteIndexWouldMeetTheReadIndex) {
   }
 }
 
+// Arrivals that run over the ring's end go on at its start, and the packets come out whole, in
+// order, wherever the pieces break.
+TEST(ReceiveRingWrap, PacketsRunningOverTheRingsEndComeOutWhole) {
+  testing_support::FakePlatform fake;
+  auto client = std::make_unique<Client>(fake.platform);
+  ConnectionState& c = client->connection;
+  c.ReceiveReadIndex = c.ReceiveWriteIndex = (kRingPackets - 1) * kPacketSize;
+  QByteArray stream;
+  for (int k = 0; k < 3; ++k) stream += PacketBuilder(60 + k).Seat(uint8_t(1 << k)).Param(2, 10 + k).Bytes();
+  ReceiveBytes(*client, stream.constData(), 100);
+  ReceiveBytes(*client, stream.constData() + 100, 2 * kPacketSize);  // over the end
+  ReceiveBytes(*client, stream.constData() + 100 + 2 * kPacketSize, kPacketSize - 100);
+  EXPECT_FALSE(fake.exit.ended);
+  EXPECT_EQ(c.ReceiveWriteIndex, 2 * kPacketSize);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(TakeReceivedPacket(*client));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(c.CurrentPacket.data()), kPacketSize),
+              stream.mid(k * kPacketSize, kPacketSize));
+    EXPECT_EQ(c.CurrentCommand.Command, 60 + k);
+    EXPECT_EQ(c.CurrentCommand.Params[2], 10 + k);
+  }
+  EXPECT_EQ(ReceiveQueuedBytes(*client), 0);
+}
+
 TEST(SendRingLimit, AFullRingRefusesTheNewPacketAndKeepsTheQueuedOnes) {
   testing_support::FakePlatform fake;
   auto client = std::make_unique<Client>(fake.platform);

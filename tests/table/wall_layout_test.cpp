@@ -111,6 +111,22 @@ TEST(WallLayout, LayeringCoversTheRightNeighbours) {
   for (int k = 0; k < 136; ++k) before.push_back(z(k));
   ResetTableLayout(t.client);
   for (int k = 0; k < 136; ++k) EXPECT_EQ(z(k), before[k]) << k;
+
+  // Tiles restacked in play are put back by the next layout, on the widgets too.
+  t.form.MJ_Image(5).ZOrder(forms::BringToFront);
+  t.form.MJ_Image(0).ZOrder(forms::SendToBack);
+  t.form.MJ_Image(70).ZOrder(forms::BringToFront);
+  ResetTableLayout(t.client);
+  for (int k = 0; k < 136; ++k) EXPECT_EQ(z(k), before[k]) << k;
+  std::vector<const QObject*> widgets;
+  for (const QObject* child : f.Pic1->area().children())
+    for (int k = 0; k < 136; ++k)
+      if (child == &f.MJ_Image(k).widget()) widgets.push_back(child);
+  std::vector<const QObject*> stacked;
+  for (const forms::Control* c : f.Pic1->StackingOrder())
+    for (int k = 0; k < 136; ++k)
+      if (c == &f.MJ_Image(k)) stacked.push_back(&c->widget());
+  EXPECT_EQ(widgets, stacked);
 }
 
 TEST(WallLayout, ClearTableEmptiesAndResetTableLayoutOnlyHides) {
