@@ -34,7 +34,8 @@ function(mj_add_gtest name)
 endfunction()
 
 if(MJ_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_compile_options(-fsanitize=fuzzer-no-link
+                      -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage_ignorelist.txt)
   add_custom_target(fuzz_all)
 endif()
 

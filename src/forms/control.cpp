@@ -2,8 +2,11 @@
 
 #include <QCursor>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 namespace forms {
 
@@ -251,13 +254,14 @@ void Container::BringToFront(Control* c) {
   ++changes_;
   auto& v = LayerOf(c);
   v.splice(v.end(), v, c->stack_at_);
-  RaiseInLayer(c);
+  if (restacking_ == 0) RaiseInLayer(c);
 }
 
 void Container::SendToBack(Control* c) {
   ++changes_;
   auto& v = LayerOf(c);
   v.splice(v.begin(), v, c->stack_at_);
+  if (restacking_ > 0) return;
   if (c->layer() == Layer::Graphic || v.size() == 1) {
     if (c->layer() == Layer::Graphic)
       c->widget().lower();
@@ -274,11 +278,64 @@ void Container::PlaceAbove(Control* c, Control* anchor) {
   ++changes_;
   auto& v = LayerOf(c);
   v.splice(std::next(anchor->stack_at_), v, c->stack_at_);
+  if (restacking_ > 0) return;
   const auto above = std::next(c->stack_at_);
   if (above != v.end()) {
     c->widget().stackUnder(&(*above)->widget());
   } else {
     RaiseInLayer(c);
+  }
+}
+
+void Container::EndRestack() {
+  if (restacking_ > 0 && --restacking_ == 0) RestackWidgets();
+}
+
+void Container::RestackWidgets() {
+  const std::vector<Control*> wanted = StackingOrder();
+  const int n = static_cast<int>(wanted.size());
+  std::vector<std::pair<const QObject*, int>> place(wanted.size());
+  for (int i = 0; i < n; ++i) place[size_t(i)] = {&wanted[size_t(i)]->widget(), i};
+  const auto by_widget = [](const std::pair<const QObject*, int>& a, const QObject* b) {
+    return std::less<const QObject*>()(a.first, b);
+  };
+  std::sort(place.begin(), place.end(), [](const auto& a, const auto& b) {
+    return std::less<const QObject*>()(a.first, b.first);
+  });
+
+  // The widgets' places in the wanted order, as Qt stacks them now; the longest rising run of them
+  // can stay, every other widget moves.
+  std::vector<int> now;
+  now.reserve(wanted.size());
+  for (const QObject* child : area_.children()) {
+    const auto it = std::lower_bound(place.begin(), place.end(), child, by_widget);
+    if (it != place.end() && it->first == child) now.push_back(it->second);
+  }
+  std::vector<int> tails, tail_at, before(now.size(), -1);
+  tails.reserve(now.size());
+  tail_at.reserve(now.size());
+  for (int k = 0; k < static_cast<int>(now.size()); ++k) {
+    const int len = static_cast<int>(std::lower_bound(tails.begin(), tails.end(), now[k]) - tails.begin());
+    if (len > 0) before[k] = tail_at[len - 1];
+    if (len == static_cast<int>(tails.size())) {
+      tails.push_back(now[k]);
+      tail_at.push_back(k);
+    } else {
+      tails[len] = now[k];
+      tail_at[len] = k;
+    }
+  }
+  std::vector<bool> stays(wanted.size(), false);
+  for (int k = tail_at.empty() ? -1 : tail_at.back(); k >= 0; k = before[k]) stays[now[k]] = true;
+
+  // From the top down each widget that moves goes just under the one that follows it, which is
+  // already in its place.
+  for (int i = n - 1; i >= 0; --i) {
+    if (stays[i]) continue;
+    if (i + 1 < n)
+      wanted[i]->widget().stackUnder(&wanted[i + 1]->widget());
+    else
+      wanted[i]->widget().raise();
   }
 }
 

@@ -164,6 +164,12 @@ class Container {
   void MarkStacking() { mark_ = changes_; }
   bool StackingMarked() const { return mark_ == changes_; }
 
+  // Between BeginRestack and EndRestack the controls' stacking changes only here; EndRestack then
+  // moves just the widgets that are out of place. A routine that restacks most of a container's
+  // controls does it in one pass instead of one widget move per step.
+  void BeginRestack() { ++restacking_; }
+  void EndRestack();
+
  private:
   friend class Control;
   void Register(Control* c);
@@ -174,11 +180,30 @@ class Container {
   // The control on top of its own layer in the widgets' stacking.
   void RaiseInLayer(Control* c);
   std::list<Control*>& LayerOf(const Control* c);
+  // Stacks the widgets as the layers say, moving as few as it can.
+  void RestackWidgets();
 
   QWidget& area_;
   std::list<Control*> graphic_, windowed_;  // bottom first
   uint64_t changes_ = 0;
   uint64_t mark_ = ~uint64_t{0};
+  int restacking_ = 0;
+};
+
+// Restacks a container's controls in one pass while it lives.
+class RestackScope {
+ public:
+  explicit RestackScope(Container* c) : c_(c) {
+    if (c_) c_->BeginRestack();
+  }
+  ~RestackScope() {
+    if (c_) c_->EndRestack();
+  }
+  RestackScope(const RestackScope&) = delete;
+  RestackScope& operator=(const RestackScope&) = delete;
+
+ private:
+  Container* c_;
 };
 
 // Shared mouse plumbing of every concrete control: Qt's events become the callbacks, and the

@@ -27,12 +27,8 @@ constexpr WallSide kWall[4] = {
     {748, 192, 4, 15, 0, 20},   // right column, runs down, leans right
 };
 
-// Each stack's upper image over its lower one, the near stacks over the far ones. Done again on the
-// order it leaves, it leaves that same order: when nothing in the container has moved since the last
-// time, it is left out.
-void StackWall(forms::ControlArray<forms::Image>& img) {
-  forms::Container* container = img(0).container();
-  if (container && container->StackingMarked()) return;
+// Each stack's upper image over its lower one, the near stacks over the far ones.
+void LayerWall(forms::ControlArray<forms::Image>& img) {
   img(102).ZOrder(BringToFront);
   for (int s = 1; s < kStacks; ++s) {
     img(2 * s).ZOrder(BringToFront);
@@ -54,7 +50,19 @@ void StackWall(forms::ControlArray<forms::Image>& img) {
   }
   img(69).ZOrder(SendToBack);
   img(71).ZOrder(SendToBack);
-  if (container) container->MarkStacking();
+}
+
+// The layering in one pass over the widgets. Done again on the order it leaves, it leaves that same
+// order: when nothing in the container has moved since the last time, it is left out.
+void StackWall(forms::ControlArray<forms::Image>& img) {
+  forms::Container* container = img(0).container();
+  if (!container) return LayerWall(img);
+  if (container->StackingMarked()) return;
+  {
+    const forms::RestackScope scope(container);
+    LayerWall(img);
+  }
+  container->MarkStacking();
 }
 
 }  // namespace

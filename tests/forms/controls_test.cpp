@@ -151,6 +151,59 @@ TEST(FormControls, WindowedControlsStayAbovePicturesAndLabels) {
   EXPECT_EQ(t.PixelAt(62, 62), Rgb(255, 255, 0));
 }
 
+// A restack in one pass leaves the widgets as the same steps taken one by one would.
+TEST(FormControls, ARestackInOnePassStacksTheWidgetsAsStepByStep) {
+  struct Step {
+    int control;
+    int op;  // 0 to the front, 1 to the back, 2 just above control 0
+  };
+  const std::vector<std::vector<Step>> runs = {
+      {},
+      {{3, 0}},
+      {{0, 1}, {5, 0}, {2, 0}, {7, 1}},
+      {{6, 0}, {1, 0}, {4, 2}, {3, 1}, {6, 1}, {2, 2}},
+      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}},
+      {{7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}},
+  };
+  for (size_t r = 0; r < runs.size(); ++r) {
+    SCOPED_TRACE(r);
+    Table stepwise, batched;
+    auto make = [](PictureBox* pic) {
+      std::vector<Control*> cs;
+      for (int k = 0; k < 8; ++k) {
+        if (k == 3 || k == 6)
+          cs.push_back(new ListBox(pic));
+        else
+          cs.push_back(new Image(pic));
+      }
+      return cs;
+    };
+    const std::vector<Control*> a = make(stepwise.pic), b = make(batched.pic);
+    auto apply = [](const std::vector<Control*>& cs, const Step& s) {
+      if (s.op == 2)
+        cs[size_t(s.control)]->StackAbove(*cs[0]);
+      else
+        cs[size_t(s.control)]->ZOrder(s.op);
+    };
+    for (const Step& s : runs[r]) apply(a, s);
+    {
+      const RestackScope scope(batched.pic);
+      for (const Step& s : runs[r]) apply(b, s);
+    }
+    std::vector<int> qt_a, qt_b, list_b;
+    auto index_of = [](const std::vector<Control*>& cs, const void* w) {
+      for (size_t k = 0; k < cs.size(); ++k)
+        if (&cs[k]->widget() == w || cs[k] == w) return int(k);
+      return -1;
+    };
+    for (QWidget* w : stepwise.QtOrder()) qt_a.push_back(index_of(a, w));
+    for (QWidget* w : batched.QtOrder()) qt_b.push_back(index_of(b, w));
+    for (Control* c : batched.pic->StackingOrder()) list_b.push_back(index_of(b, c));
+    EXPECT_EQ(qt_b, qt_a);
+    EXPECT_EQ(list_b, qt_a);
+  }
+}
+
 TEST(FormControls, LoadedArrayElementsCopyElementZeroHidden) {
   Table t;
   ControlArray<Image> tiles;
