@@ -35,8 +35,9 @@
 namespace {
 
 // One pass of a wait on the manual clock moves time on by this much: a 7.3 s animation wait takes
-// a few hundred passes of the event loop instead of thousands, and every wait still runs its course.
-constexpr qint64 kWaitPassMs = 20;
+// some seventy passes of the event loop instead of thousands; every timer still fires at its own
+// time, in order, and every wait runs its course.
+constexpr qint64 kWaitPassMs = 100;
 
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
