@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,8 @@
 #include "net/packet_codec.h"
 #include "net/reconnect.h"
 #include "net/socket_events.h"
+#include "results/hand_archive.h"
+#include "results/hero_board.h"
 #include "session/packet_intake.h"
 #include "social/chat_window.h"
 #include "social/item_plugin.h"
@@ -51,6 +55,13 @@ void StartApplication() {
   new QApplication(argc, argv);
 }
 
+// The program folder: the results archive each board is saved to lies there, not beside the fuzzer
+// in the build tree. The session is never destroyed; the folder goes when the process exits.
+QString ProgramFolder() {
+  static QTemporaryDir folder;
+  return folder.path();
+}
+
 // Moves a subsystem's state back to its start, keeping the windows it made on first use (building
 // them again for every input would take far longer than the input itself).
 template <typename State, typename... Kept>
@@ -69,6 +80,7 @@ struct Session {
   MainForm form{fake.clock};
   Session() {
     client.display.form = &form;
+    client.connection.ProgramFolder = ProgramFolder();
     BuildPictureTables(client);
     LayoutTableControls(client);
     LayoutPlayArea(client);
@@ -88,6 +100,8 @@ struct Session {
     fake.web.visits.clear();
 
     Client& c = client;
+    // Each input starts with no archive: one that grew over a run would make every save slower.
+    QFile::remove(HandArchivePath(c));
     ResetConnection(c.connection);
     ResetLoop(c.loop);
     c.table = TableModel{};
@@ -106,12 +120,17 @@ struct Session {
     // does; an input starts with none.
     if (c.social.Talk) c.social.Talk->Text1->Clear();
     for (int i = 0; i < 2; ++i) form.Sysmsg(i).Clear();
+    // The boards are kept too, and the hands an input showed would stay listed on them.
+    ClearResultsBoards(c);
     ClearTable(c);
     ResetTableLayout(c);
     ResetSeats(c);
     c.connection.LobbyTitle = QStringLiteral("lobby");
     c.table.SeatTable[0].AccountName = QStringLiteral("me");
     c.social.ItemPluginState = PluginUnavailable;
+    // Qt's own deferred work (posted events, the item views' delayed layouts, pending repaints)
+    // is done now, so that what the input made Qt allocate is freed before the input ends.
+    QCoreApplication::processEvents();
   }
 
   void StartInput(uint8_t seatBit, bool watch) {

@@ -72,11 +72,25 @@ std::vector<char32_t> CodePoints(const QString& text) {
   return out;
 }
 
+bool AllAscii(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+bool AllAscii(const QByteArray& bytes) {
+  for (char b : bytes)
+    if (static_cast<unsigned char>(b) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
+// GBK keeps ASCII as it is, so the many texts that are only ASCII (keys, numbers) skip iconv.
 QByteArray EncodeGbk(const QString& text) {
   QByteArray out;
   if (text.isEmpty()) return out;
+  if (AllAscii(text)) return text.toLatin1();
   const std::vector<char32_t> points = CodePoints(text);
   const Converter& conv = Encoder();
   if (!conv.valid()) {
@@ -105,6 +119,7 @@ QByteArray EncodeGbk(const QString& text) {
 QString DecodeGbk(const QByteArray& bytes, bool* ok) {
   if (ok) *ok = true;
   if (bytes.isEmpty()) return QString();
+  if (AllAscii(bytes)) return QString::fromLatin1(bytes);
   int replaced = 0;
   QString out;
   const Converter& conv = Decoder();

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <vector>
 
@@ -149,40 +150,66 @@ bool WriteFile(const QString& fileName, const std::vector<Line>& lines) {
 
 bool HasLineBreak(const QString& s) { return s.contains(QChar('\n')) || s.contains(QChar('\r')); }
 
-// Writes key=value into the lines: the key's line replaced, or a new line at the end of the
-// section, or a new section at the end of the file.
-void SetEntry(std::vector<Line>& lines, const QString& section, const QString& key, const QString& value) {
-  const SectionRange r = FindSection(lines, section);
-  const QByteArray entry = EncodeGbk(key.trimmed()) + '=' + EncodeGbk(value);
-  // New lines follow the file's own line ending; a new file gets the usual CRLF.
-  QByteArray ending = "\r\n";
-  for (const Line& l : lines) {
-    if (!l.ending.isEmpty()) {
-      ending = l.ending;
-      break;
-    }
-  }
-  // Only a line added at the end needs the last line closed first.
-  auto closeLastLine = [&] {
-    if (!lines.empty() && lines.back().ending.isEmpty()) lines.back().ending = ending;
-  };
+// New lines follow the file's own line ending; a new file gets the usual CRLF.
+QByteArray FileEnding(const std::vector<Line>& lines) {
+  for (const Line& l : lines)
+    if (!l.ending.isEmpty()) return l.ending;
+  return "\r\n";
+}
+
+// Only a line added at the end needs the last line closed first.
+void CloseLastLine(std::vector<Line>& lines, const QByteArray& ending) {
+  if (!lines.empty() && lines.back().ending.isEmpty()) lines.back().ending = ending;
+}
+
+// SameName's comparison as a hash key: a name from the file (already trimmed of blanks) folded, a
+// wanted name trimmed and folded.
+QString NameInFile(const QByteArray& name) { return DecodeGbk(name).toCaseFolded(); }
+QString WantedName(const QString& name) { return name.trimmed().toCaseFolded(); }
+
+// Writes every key=value into the section as that many single writes would: a key's first line in
+// the section replaced, a new key after the section's last non-blank line (so after the keys added
+// before it), a missing section added at the end of the file. The section is read once, so n keys
+// into a section of m lines cost n + m steps, not n * m.
+void SetEntries(std::vector<Line>& lines, const QString& section,
+                const std::vector<std::pair<QString, QString>>& entries) {
+  if (entries.empty()) return;
+  const QByteArray ending = FileEnding(lines);
+  SectionRange r = FindSection(lines, section);
   if (r.header < 0) {
-    closeLastLine();
+    CloseLastLine(lines, ending);
     lines.push_back({'[' + EncodeGbk(section.trimmed()) + ']', ending});
-    lines.push_back({entry, ending});
-  } else {
-    const qsizetype at = FindKey(lines, r, key);
-    if (at >= 0) {
-      lines[at].text = entry;
+    r = {static_cast<qsizetype>(lines.size()) - 1, static_cast<qsizetype>(lines.size())};
+  }
+  // Each name's line: an index into lines, or -1 - i for the i-th line this write adds.
+  QHash<QString, qsizetype> lineOf;
+  qsizetype insertAt = r.header + 1;
+  for (qsizetype i = r.header + 1; i < r.end; ++i) {
+    const Parsed p = Parse(lines[i].text);
+    if (p.kind == Kind::Entry) {
+      const QString name = NameInFile(p.name);
+      if (!lineOf.contains(name)) lineOf.insert(name, i);
+    }
+    // After the section's last non-blank line, so blank lines before the next header stay put.
+    if (!Trimmed(lines[i].text).isEmpty()) insertAt = i + 1;
+  }
+  std::vector<Line> added;
+  for (const auto& [key, value] : entries) {
+    const QByteArray text = EncodeGbk(key.trimmed()) + '=' + EncodeGbk(value);
+    const QString name = WantedName(key);
+    const auto found = lineOf.constFind(name);
+    if (found == lineOf.cend()) {
+      lineOf.insert(name, -1 - static_cast<qsizetype>(added.size()));
+      added.push_back({text, ending});
+    } else if (*found >= 0) {
+      lines[size_t(*found)].text = text;
     } else {
-      // After the section's last non-blank line, so blank lines before the next header stay put.
-      qsizetype insertAt = r.header + 1;
-      for (qsizetype i = r.header + 1; i < r.end; ++i)
-        if (!Trimmed(lines[i].text).isEmpty()) insertAt = i + 1;
-      if (insertAt == static_cast<qsizetype>(lines.size())) closeLastLine();
-      lines.insert(lines.begin() + insertAt, Line{entry, ending});
+      added[size_t(-1 - *found)].text = text;
     }
   }
+  if (added.empty()) return;
+  if (insertAt == static_cast<qsizetype>(lines.size())) CloseLastLine(lines, ending);
+  lines.insert(lines.begin() + insertAt, added.begin(), added.end());
 }
 
 bool BreaksStructure(const QString& section, const QString* key, const QString* value) {
@@ -259,7 +286,7 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
       lines.erase(lines.begin() + at);
     }
   } else {
-    SetEntry(lines, section, *key, *value);
+    SetEntries(lines, section, {{*key, *value}});
   }
   return WriteLines(fileName, lines);
 }
@@ -274,7 +301,7 @@ bool WritePrivateProfileKeys(const QString& section, const std::vector<std::pair
   }
   std::vector<Line> lines;
   if (!ReadLines(fileName, lines)) return false;
-  for (const auto& [key, value] : entries) SetEntry(lines, section, key, value);
+  SetEntries(lines, section, entries);
   return WriteLines(fileName, lines);
 }
 

@@ -32,6 +32,15 @@ TEST(GbkCodec, EncodesAndDecodesKnownBytes) {
     EXPECT_EQ(platform::DecodeGbk(Hex(p.gbk), &ok), p.text);
     EXPECT_TRUE(ok);
   }
+  // Every ASCII code is its own byte, NUL and DEL included.
+  QString ascii;
+  QByteArray bytes;
+  for (int b = 0; b < 0x80; ++b) {
+    ascii += QChar(b);
+    bytes += char(b);
+  }
+  EXPECT_EQ(platform::EncodeGbk(ascii), bytes);
+  EXPECT_EQ(platform::DecodeGbk(bytes), ascii);
 }
 
 TEST(GbkCodec, CharactersWithoutACodeBecomeAQuestionMark) {

@@ -207,20 +207,43 @@ TEST_F(IniProfile, AFailedWriteLeavesTheFileAlone) {
 namespace {
 
 TEST_F(IniProfile, ManyKeysInOneWriteMatchOneWriteEach) {
-  const QByteArray start = "[One]\nAlpha=1\n\n[Two]\r\ngamma=3";
-  const std::vector<std::pair<QString, QString>> keys = {{"alpha", "9"}, {"new", " x "}, {"Alpha", "10"}};
-  Put(start);
-  for (const auto& [key, value] : keys) ASSERT_TRUE(WritePrivateProfileString("One", key, value, path_));
-  ASSERT_TRUE(WritePrivateProfileString("Three", QString("k"), QString("v"), path_));
-  const QByteArray oneByOne = Contents();
-  Put(start);
-  ASSERT_TRUE(platform::WritePrivateProfileKeys("One", keys, path_));
-  ASSERT_TRUE(platform::WritePrivateProfileKeys("Three", {{"k", "v"}}, path_));
-  EXPECT_EQ(Contents(), oneByOne);
+  using Keys = std::vector<std::pair<QString, QString>>;
+  struct Case {
+    const char* name;
+    QByteArray start;
+    QString section;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"known, new and repeated keys", "[One]\nAlpha=1\n\n[Two]\r\ngamma=3", "One",
+       {{"alpha", "9"}, {"new", " x "}, {"Alpha", "10"}}},
+      {"a new key written again", "[One]\nAlpha=1\n", "One", {{"new", "1"}, {" NEW ", "2"}, {"alpha", "3"}}},
+      {"the first of two lines of a key", "[One]\r\nk=1\r\nK=2\r\n", "one", {{"k", "9"}, {"k", "10"}}},
+      {"a last line without its ending", "[A]\nx=1\n[One]\nk=1", "One", {{"k", "2"}, {"m", "3"}, {"n", "4"}}},
+      {"blank lines before the next section", "[One]\nk=1\n\n\n[B]\nq=1\n", "One", {{"m", "2"}, {"n", "3"}}},
+      {"a missing section", "[A]\nx=1", "New", {{"a", "1"}, {"b", "2"}, {"A", "3"}}},
+      {"a missing file", "<missing>", "New", {{"a", "1"}, {"b", "2"}}},
+      {"GBK names", Gbk("[牌]\n名=1\n"), QString::fromUtf8("牌"),
+       {{QString::fromUtf8("名"), "2"}, {QString::fromUtf8("新"), "3"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto start = [&] {
+      QFile::remove(path_);
+      if (c.start != "<missing>") Put(c.start);
+    };
+    start();
+    for (const auto& [key, value] : c.keys) ASSERT_TRUE(WritePrivateProfileString(c.section, key, value, path_));
+    const QByteArray oneByOne = Contents();
+    start();
+    ASSERT_TRUE(platform::WritePrivateProfileKeys(c.section, c.keys, path_));
+    EXPECT_EQ(Contents(), oneByOne);
+  }
 
   // One value with a line break refuses the whole write.
+  Put("[One]\nk=1\n");
   EXPECT_FALSE(platform::WritePrivateProfileKeys("One", {{"ok", "1"}, {"bad", "a\nb"}}, path_));
-  EXPECT_EQ(Contents(), oneByOne);
+  EXPECT_EQ(Contents(), "[One]\nk=1\n");
 }
 
 }  // namespace
