@@ -5,6 +5,7 @@
 // 272-byte packets: the seeds begin with a seating.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,9 +57,11 @@ void StartApplication() {
 }
 
 // The program folder: the results archive each board is saved to lies there, not beside the fuzzer
-// in the build tree. The session is never destroyed; the folder goes when the process exits.
+// in the build tree; in memory where the machine has it, because every save waits for the file to
+// reach its disk. The session is never destroyed; the folder goes when the process exits.
 QString ProgramFolder() {
-  static QTemporaryDir folder;
+  const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+  static QTemporaryDir folder(base + QStringLiteral("/session_fuzz-XXXXXX"));
   return folder.path();
 }
 

@@ -56,11 +56,13 @@ void FillFrameGifHeader(GifModel& model, int32_t largestLength) {
 }
 
 void DecodeFrames(GifModel& model, int first, int last, IndexImage& work) {
+  model.DecodedFrames.resize(model.Frames.size());
   for (int n = first; n <= last; ++n) {
     const size_t length = WriteFrameGif(model, n);
     GifFrame& f = model.Frame(n);
     f.DataOffset = n == 1 ? 0 : model.Frame(n - 1).DataOffset + model.Frame(n - 1).Width;
-    DecodeIntoStrip(model.FrameGifBuffer.data(), length, work, model.Strip, f, f.DataOffset);
+    DecodeIntoStrip(model.FrameGifBuffer.data(), length, work, model.Strip, f, f.DataOffset,
+                    &model.DecodedFrames[static_cast<size_t>(n) - 1]);
   }
 }
 
@@ -238,6 +240,32 @@ void ForEachInterlacedRow(int height, CopyRow copyRow) {
     for (int y = kStart[pass]; y < height; y += kStep[pass], ++k) copyRow(k, y);
 }
 
+// The decoder's output for the joined data in work, copied from remembered when it holds that same
+// input, else decoded (and kept in remembered when it is small enough).
+LzwResult DecodeJoined(IndexImage& work, DecodedFrame* remembered, int minCodeSize, uint8_t* out, size_t outSize,
+                       size_t& written) {
+  if (remembered && remembered->MinCodeSize == minCodeSize && remembered->OutSize == outSize &&
+      remembered->Data == work.Joined) {
+    if (outSize > 0) std::memcpy(out, remembered->Pixels.data(), outSize);
+    written = remembered->Written;
+    return remembered->Status;
+  }
+  const LzwResult status =
+      work.Decoder.Decode(minCodeSize, work.Joined.data(), work.Joined.size(), out, outSize, written);
+  if (remembered) {
+    *remembered = DecodedFrame{};
+    if (outSize <= kMaxRememberedPixels) {
+      remembered->MinCodeSize = minCodeSize;
+      remembered->OutSize = outSize;
+      remembered->Data = work.Joined;
+      remembered->Pixels.assign(out, out + outSize);
+      remembered->Written = written;
+      remembered->Status = status;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 bool PictureFromBytes(const uint8_t* bytes, size_t length, IndexImage& picture) {
@@ -264,7 +292,7 @@ bool PictureFromBytes(const uint8_t* bytes, size_t length, IndexImage& picture) 
 }
 
 bool DecodeIntoStrip(const uint8_t* bytes, size_t length, IndexImage& work, IndexStrip& strip,
-                     const GifFrame& f, int x) {
+                     const GifFrame& f, int x, DecodedFrame* remembered) {
   ImageHeader h;
   if (!ReadImageHeader(bytes, length, h, work.Status)) return false;
   JoinSubBlocks(bytes, length, h.dataPos, work.Joined);
@@ -276,13 +304,11 @@ bool DecodeIntoStrip(const uint8_t* bytes, size_t length, IndexImage& work, Inde
   size_t written = 0;
   if (!h.interlaced && x == 0 && h.width == strip.Width && h.width == f.Width && h.height <= rows) {
     // The frame's rows lie one after the other in the strip: decoded in place.
-    work.Status = work.Decoder.Decode(h.minCodeSize, work.Joined.data(), work.Joined.size(), strip.Row(0),
-                                      pixels, written);
+    work.Status = DecodeJoined(work, remembered, h.minCodeSize, strip.Row(0), pixels, written);
     return true;
   }
   work.Scratch.resize(pixels);
-  work.Status = work.Decoder.Decode(h.minCodeSize, work.Joined.data(), work.Joined.size(), work.Scratch.data(),
-                                    pixels, written);
+  work.Status = DecodeJoined(work, remembered, h.minCodeSize, work.Scratch.data(), pixels, written);
   if (rows <= 0 || cols <= 0 || x < 0) return true;
   const size_t w = static_cast<size_t>(h.width);
   const uint8_t* in = work.Scratch.data();

@@ -37,9 +37,10 @@ bool PictureFromBytes(const uint8_t* bytes, size_t length, IndexImage& picture);
 
 // Decodes the first image of a GIF held in bytes[0..length) as PictureFromBytes does, straight into
 // the strip at column x (clipped to the strip and to frame f's size); work holds the reused buffers
-// and the status. False when there is no picture, and the strip is left as it was.
+// and the status. False when there is no picture, and the strip is left as it was. With remembered,
+// an output it holds for the same input is copied instead of decoded, and a new one is kept there.
 bool DecodeIntoStrip(const uint8_t* bytes, size_t length, IndexImage& work, IndexStrip& strip,
-                     const GifFrame& f, int x);
+                     const GifFrame& f, int x, DecodedFrame* remembered = nullptr);
 
 // Writes the one-image GIF of frame n (not yet decoded) into model.FrameGifBuffer, whose first 781
 // bytes are already filled; returns its length.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "anigif/lzw_decoder.h"
 #include "anigif/raster.h"
 
 namespace anigif {
@@ -37,6 +38,22 @@ struct BlockEntry {
   int32_t BlockStart = 0;   // position of the image separator 0x2C
 };
 
+// A frame's LZW output as the last build decoded it. The decoder's whole output follows from its
+// input, so a build that meets the same input again (the same picture loaded again, as the wild-run
+// animation is on every run) copies the output instead of decoding once more.
+struct DecodedFrame {
+  int MinCodeSize = 0;
+  size_t OutSize = 0;
+  std::vector<uint8_t> Data;    // the joined data sub-blocks
+  std::vector<uint8_t> Pixels;  // out[0..OutSize)
+  size_t Written = 0;
+  LzwResult Status = LzwResult::Ok;
+};
+
+// Frames of more pixels than this are not remembered: a large picture is rarely loaded twice, and
+// its copy would double what it holds.
+inline constexpr size_t kMaxRememberedPixels = size_t{1} << 20;
+
 struct GifModel {
   std::vector<uint8_t> SourceBytes;
   // Palette p holds entries [257p, 257p + 256]: colours 0x00RRGGBB, then the colour count.
@@ -59,6 +76,8 @@ struct GifModel {
   // The control's Mirrored word (0..3); MirrorFrames reads it, the control stores it.
   int32_t Mirrored = 0;
   bool FirstFrameMirrored = false;
+  // By frame number - 1; kept when the picture is unloaded, for the next build.
+  std::vector<DecodedFrame> DecodedFrames;
 
   const uint32_t* Palette(int paletteNo) const {
     return PaletteStore.data() + static_cast<size_t>(paletteNo) * kPaletteEntries;

@@ -187,6 +187,37 @@ TEST(BuildFrames, BoundsOnlyTheStripWhenNoCanvasWillBeMade) {
   EXPECT_EQ(gif_test::Load(model, withCanvas, host), 0) << "the 5002 x 5002 canvas is still refused";
 }
 
+// One model loads pictures in turn, as a control does; each must come out as a model of its own
+// decodes it, whatever the model decoded before.
+TEST(BuildFrames, APictureLoadedAgainComesOutAsItsFirstDecoding) {
+  const std::vector<uint8_t> a = ThreeFrames();
+  const std::vector<uint8_t> b = GifBuilder(4)
+                                     .Image({.width = 10, .height = 20, .pixels = Ramp(10, 20, 15)})
+                                     .Image({.width = 30, .height = 5, .pixels = Ramp(30, 5, 13), .interlaced = true})
+                                     .Image({.width = 8, .height = 8, .pixels = Ramp(8, 8, 3), .localBits = 2})
+                                     .Trailer()
+                                     .bytes;
+  const std::vector<uint8_t> truncated(a.begin(), a.end() - 6);  // frame 3's data cut short
+  const std::vector<uint8_t> pictures[] = {a, b, truncated};
+  std::vector<uint8_t> alone[3];
+  for (int i = 0; i < 3; ++i) {
+    RecordingHost host;
+    GifModel model;
+    ASSERT_EQ(gif_test::Load(model, pictures[i], host), 3) << i;
+    alone[i] = model.Strip.Pixels;
+  }
+  ASSERT_NE(alone[0], alone[1]);
+  ASSERT_NE(alone[0], alone[2]);
+
+  RecordingHost host;
+  GifModel model;
+  for (int i : {0, 1, 0, 2, 0, 2, 1, 1}) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(gif_test::Load(model, pictures[i], host), 3);
+    EXPECT_EQ(model.Strip.Pixels, alone[i]);
+  }
+}
+
 TEST(PictureFromBytes, TruncatedAndCorruptImagesKeepTheirDecodedPixels) {
   IndexImage picture;
   auto bytes = GifBuilder(2).Image({.width = 8, .height = 8, .pixels = Ramp(8, 8, 4)}).Trailer().bytes;
