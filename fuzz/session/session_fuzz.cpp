@@ -8,14 +8,17 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "dispatch/dispatcher.h"
+#include "forms/controls.h"
 #include "fake_platform.h"
 #include "net/packet_codec.h"
 #include "net/reconnect.h"
@@ -88,8 +91,13 @@ struct Session {
     LayoutTableControls(client);
     LayoutPlayArea(client);
     fake.clock.SetIdleStepMs(kWaitPassMs);
+    for (forms::Label* label : form.findChildren<forms::Label*>()) captions.emplace_back(label, label->Caption());
     Reset();
   }
+
+  // The table's labels as laid out, put back after each input: the names, coins and titles an
+  // input showed are freed with it instead of lasting until a later input writes over them.
+  std::vector<std::pair<QPointer<forms::Label>, QString>> captions;
 
   // Puts the client back to a table just laid out. It runs at the end of each input, so that what
   // an input allocates is freed before the input ends and the leak check only runs on a real leak
@@ -123,6 +131,8 @@ struct Session {
     // does; an input starts with none.
     if (c.social.Talk) c.social.Talk->Text1->Clear();
     for (int i = 0; i < 2; ++i) form.Sysmsg(i).Clear();
+    for (const auto& [label, caption] : captions)
+      if (label && label->Caption() != caption) label->SetCaption(caption);
     // The boards are kept too, and the hands an input showed would stay listed on them.
     ClearResultsBoards(c);
     ClearTable(c);
@@ -207,9 +217,9 @@ struct Session {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }
 
 // An input frees well under a megabyte (0.6 MB at most over the seeds and what grew from them): a
-// quarantine of 64 MB still holds what the last hundred inputs freed, and a quarter of the default
-// makes the heap the leak checks scan that much smaller.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
+// quarantine of 8 MB still holds what the last dozen inputs freed, and every leak check scans the
+// quarantined blocks too, so a small one keeps each check short.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (qInstallMessageHandler(Quiet), StartApplication(), true);
