@@ -63,9 +63,12 @@ Parsed Parse(const QByteArray& raw) {
   return p;
 }
 
-bool SameName(const QByteArray& fileName, const QString& wanted) {
-  return DecodeGbk(fileName).compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
-}
+// Names match without regard to case: a name from the file (already trimmed of blanks) and a wanted
+// name (trimmed here) are compared folded, so that a write can look them up in a hash.
+QString NameInFile(const QByteArray& name) { return DecodeGbk(name).toCaseFolded(); }
+QString WantedName(const QString& name) { return name.trimmed().toCaseFolded(); }
+
+bool SameName(const QByteArray& fileName, const QString& wanted) { return NameInFile(fileName) == WantedName(wanted); }
 
 std::vector<Line> SplitLines(const QByteArray& bytes) {
   std::vector<Line> lines;
@@ -161,11 +164,6 @@ QByteArray FileEnding(const std::vector<Line>& lines) {
 void CloseLastLine(std::vector<Line>& lines, const QByteArray& ending) {
   if (!lines.empty() && lines.back().ending.isEmpty()) lines.back().ending = ending;
 }
-
-// SameName's comparison as a hash key: a name from the file (already trimmed of blanks) folded, a
-// wanted name trimmed and folded.
-QString NameInFile(const QByteArray& name) { return DecodeGbk(name).toCaseFolded(); }
-QString WantedName(const QString& name) { return name.trimmed().toCaseFolded(); }
 
 // Writes every key=value into the section as that many single writes would: a key's first line in
 // the section replaced, a new key after the section's last non-blank line (so after the keys added
