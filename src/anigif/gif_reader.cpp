@@ -228,13 +228,23 @@ int ScanGif(GifModel& model) {
   return static_cast<int>(model.Frames.size());
 }
 
-void UnloadGif(GifModel& model, GifHost& host) {
+void UnloadGif(GifModel& model, GifHost& host, bool keepStorage) {
   host.StartStopTimer(0);
   model.Frames.clear();
   model.CurrentFrame = 0;
-  model.Strip = IndexStrip{};
-  model.Canvas = RgbaCanvas{};
-  model.Mask = BitMask{};
+  if (keepStorage) {
+    model.Strip.Width = model.Strip.Height = 0;
+    model.Strip.Pixels.clear();
+    model.Strip.Colours = {};
+    model.Canvas.Width = model.Canvas.Height = 0;
+    model.Canvas.Pixels.clear();
+    model.Mask.Width = model.Mask.Height = model.Mask.RowBytes = 0;
+    model.Mask.Bits.clear();
+  } else {
+    model.Strip = IndexStrip{};
+    model.Canvas = RgbaCanvas{};
+    model.Mask = BitMask{};
+  }
   model.PaletteStore.clear();
   model.BlockTable.clear();
   model.LocalPaletteCount = 0;
@@ -245,7 +255,7 @@ void UnloadGif(GifModel& model, GifHost& host) {
 }
 
 int LoadGif(GifModel& model, GifHost& host) {
-  UnloadGif(model, host);
+  UnloadGif(model, host, true);
   model.LogicalWidth = model.LogicalHeight = 0;
   model.loops = 0;
   model.DrawScaleX = model.DrawScaleY = 0;

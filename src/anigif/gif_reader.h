@@ -14,6 +14,7 @@ int ScanGif(GifModel& model);
 // is then empty and SourceBytes released).
 int LoadGif(GifModel& model, GifHost& host);
 
-void UnloadGif(GifModel& model, GifHost& host);
+// Empties the control. A load keeps the buffers' storage for the picture it builds next.
+void UnloadGif(GifModel& model, GifHost& host, bool keepStorage = false);
 
 }  // namespace anigif

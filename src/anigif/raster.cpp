@@ -91,11 +91,23 @@ const std::array<uint32_t, 256>& IdentityColours() {
   return colours;
 }
 
+namespace {
+
+// Fills v with n copies of value in the storage it has, unless that is more than twice what is
+// needed: a picture shown again reuses its buffers, a much smaller one gives them back.
+template <typename T>
+void Refill(std::vector<T>& v, size_t n, T value) {
+  if (v.capacity() / 2 > n) std::vector<T>().swap(v);
+  v.assign(n, value);
+}
+
+}  // namespace
+
 bool AllocateStrip(IndexStrip& strip, int width, int height) {
   if (width < 0 || height < 0) return false;
   strip.Width = width;
   strip.Height = height;
-  strip.Pixels.assign(static_cast<size_t>(width) * height, 0);
+  Refill<uint8_t>(strip.Pixels, static_cast<size_t>(width) * height, 0);
   strip.Colours = IdentityColours();
   return true;
 }
@@ -104,7 +116,7 @@ bool AllocateCanvas(RgbaCanvas& canvas, int width, int height) {
   if (width <= 0 || height <= 0) return false;
   canvas.Width = width;
   canvas.Height = height;
-  canvas.Pixels.assign(static_cast<size_t>(width) * height, kOpaque);
+  Refill(canvas.Pixels, static_cast<size_t>(width) * height, kOpaque);
   return true;
 }
 
@@ -113,7 +125,7 @@ bool AllocateMask(BitMask& mask, int width, int height) {
   mask.Width = width;
   mask.Height = height;
   mask.RowBytes = (width + 7) / 8;
-  mask.Bits.assign(static_cast<size_t>(mask.RowBytes) * height, 0);
+  Refill<uint8_t>(mask.Bits, static_cast<size_t>(mask.RowBytes) * height, 0);
   return true;
 }
 

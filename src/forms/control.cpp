@@ -238,6 +238,8 @@ void Container::RaiseInLayer(Control* c) {
     c->widget().raise();
 }
 
+// A control added during a restack is not among the stacking it started from: the restack moves
+// it into its place like any other control out of place.
 void Container::Register(Control* c) {
   ++changes_;
   auto& v = LayerOf(c);
@@ -248,25 +250,28 @@ void Container::Register(Control* c) {
 void Container::Unregister(Control* c) {
   ++changes_;
   LayerOf(c).erase(c->stack_at_);
+  if (restacking_ == 0) return;
+  const auto it = std::find(stacked_before_.begin(), stacked_before_.end(), c);
+  if (it != stacked_before_.end()) stacked_before_.erase(it);
 }
 
+// A control already where it is sent changes nothing, neither the stacking nor its mark.
 void Container::BringToFront(Control* c) {
-  ++changes_;
   auto& v = LayerOf(c);
+  if (std::next(c->stack_at_) == v.end()) return;
+  ++changes_;
   v.splice(v.end(), v, c->stack_at_);
   if (restacking_ == 0) RaiseInLayer(c);
 }
 
 void Container::SendToBack(Control* c) {
-  ++changes_;
   auto& v = LayerOf(c);
+  if (c->stack_at_ == v.begin()) return;
+  ++changes_;
   v.splice(v.begin(), v, c->stack_at_);
   if (restacking_ > 0) return;
-  if (c->layer() == Layer::Graphic || v.size() == 1) {
-    if (c->layer() == Layer::Graphic)
-      c->widget().lower();
-    else
-      c->widget().raise();
+  if (c->layer() == Layer::Graphic) {
+    c->widget().lower();
     return;
   }
   // The back of the windowed layer is still above every graphic control.
@@ -275,8 +280,9 @@ void Container::SendToBack(Control* c) {
 
 // The anchor stands in the same layer of this container (Control::StackAbove checks it).
 void Container::PlaceAbove(Control* c, Control* anchor) {
-  ++changes_;
   auto& v = LayerOf(c);
+  if (std::next(anchor->stack_at_) == c->stack_at_) return;
+  ++changes_;
   v.splice(std::next(anchor->stack_at_), v, c->stack_at_);
   if (restacking_ > 0) return;
   const auto above = std::next(c->stack_at_);
@@ -287,55 +293,53 @@ void Container::PlaceAbove(Control* c, Control* anchor) {
   }
 }
 
+void Container::BeginRestack() {
+  if (restacking_++ > 0) return;
+  stacked_before_.assign(graphic_.begin(), graphic_.end());
+  stacked_before_.insert(stacked_before_.end(), windowed_.begin(), windowed_.end());
+}
+
 void Container::EndRestack() {
   if (restacking_ > 0 && --restacking_ == 0) RestackWidgets();
 }
 
 void Container::RestackWidgets() {
-  const std::vector<Control*> wanted = StackingOrder();
-  const int n = static_cast<int>(wanted.size());
-  std::vector<std::pair<const QObject*, int>> place(wanted.size());
-  for (int i = 0; i < n; ++i) place[size_t(i)] = {&wanted[size_t(i)]->widget(), i};
-  const auto by_widget = [](const std::pair<const QObject*, int>& a, const QObject* b) {
-    return std::less<const QObject*>()(a.first, b);
-  };
-  std::sort(place.begin(), place.end(), [](const auto& a, const auto& b) {
-    return std::less<const QObject*>()(a.first, b.first);
-  });
+  wanted_.assign(graphic_.begin(), graphic_.end());
+  wanted_.insert(wanted_.end(), windowed_.begin(), windowed_.end());
+  const int n = static_cast<int>(wanted_.size());
+  for (int i = 0; i < n; ++i) wanted_[size_t(i)]->rank_ = i;
+  // The wanted places in the order Qt stacks the widgets now.
+  now_.clear();
+  for (const Control* c : stacked_before_) now_.push_back(c->rank_);
+  if (static_cast<int>(now_.size()) == n && std::is_sorted(now_.begin(), now_.end())) return;
 
-  // The widgets' places in the wanted order, as Qt stacks them now; the longest rising run of them
-  // can stay, every other widget moves.
-  std::vector<int> now;
-  now.reserve(wanted.size());
-  for (const QObject* child : area_.children()) {
-    const auto it = std::lower_bound(place.begin(), place.end(), child, by_widget);
-    if (it != place.end() && it->first == child) now.push_back(it->second);
-  }
-  std::vector<int> tails, tail_at, before(now.size(), -1);
-  tails.reserve(now.size());
-  tail_at.reserve(now.size());
-  for (int k = 0; k < static_cast<int>(now.size()); ++k) {
-    const int len = static_cast<int>(std::lower_bound(tails.begin(), tails.end(), now[k]) - tails.begin());
-    if (len > 0) before[k] = tail_at[len - 1];
-    if (len == static_cast<int>(tails.size())) {
-      tails.push_back(now[k]);
-      tail_at.push_back(k);
+  // The longest rising run of them can stay, every other widget moves.
+  const int m = static_cast<int>(now_.size());
+  tails_.clear();
+  tail_at_.clear();
+  previous_.assign(size_t(m), -1);
+  for (int k = 0; k < m; ++k) {
+    const int len = static_cast<int>(std::lower_bound(tails_.begin(), tails_.end(), now_[size_t(k)]) - tails_.begin());
+    if (len > 0) previous_[size_t(k)] = tail_at_[size_t(len - 1)];
+    if (len == static_cast<int>(tails_.size())) {
+      tails_.push_back(now_[size_t(k)]);
+      tail_at_.push_back(k);
     } else {
-      tails[len] = now[k];
-      tail_at[len] = k;
+      tails_[size_t(len)] = now_[size_t(k)];
+      tail_at_[size_t(len)] = k;
     }
   }
-  std::vector<bool> stays(wanted.size(), false);
-  for (int k = tail_at.empty() ? -1 : tail_at.back(); k >= 0; k = before[k]) stays[now[k]] = true;
+  stays_.assign(size_t(n), 0);
+  for (int k = tail_at_.empty() ? -1 : tail_at_.back(); k >= 0; k = previous_[size_t(k)]) stays_[size_t(now_[size_t(k)])] = 1;
 
   // From the top down each widget that moves goes just under the one that follows it, which is
   // already in its place.
   for (int i = n - 1; i >= 0; --i) {
-    if (stays[i]) continue;
+    if (stays_[size_t(i)]) continue;
     if (i + 1 < n)
-      wanted[i]->widget().stackUnder(&wanted[i + 1]->widget());
+      wanted_[size_t(i)]->widget().stackUnder(&wanted_[size_t(i + 1)]->widget());
     else
-      wanted[i]->widget().raise();
+      wanted_[size_t(i)]->widget().raise();
   }
 }
 

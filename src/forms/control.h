@@ -144,6 +144,8 @@ class Control {
   int index_ = -1;
   // Where the control stands in its container's layer, so that restacking needs no search.
   std::list<Control*>::iterator stack_at_;
+  // The control's place in the wanted stacking while its container restacks the widgets.
+  int rank_ = 0;
 };
 
 // A control that holds other controls (a picture box, a window): it keeps the stacking rule.
@@ -159,7 +161,7 @@ class Container {
   std::vector<Control*> StackingOrder() const;
 
   // Remembers the stacking as it stands; StackingMarked() stays true until a control of the
-  // container is added, removed or restacked. A routine that restacks many controls in a fixed
+  // container is added, removed or moved in the stacking. A routine that restacks many controls in a fixed
   // way can leave out a repeat that would change nothing.
   void MarkStacking() { mark_ = changes_; }
   bool StackingMarked() const { return mark_ == changes_; }
@@ -167,7 +169,7 @@ class Container {
   // Between BeginRestack and EndRestack the controls' stacking changes only here; EndRestack then
   // moves just the widgets that are out of place. A routine that restacks most of a container's
   // controls does it in one pass instead of one widget move per step.
-  void BeginRestack() { ++restacking_; }
+  void BeginRestack();
   void EndRestack();
 
  private:
@@ -188,6 +190,13 @@ class Container {
   uint64_t changes_ = 0;
   uint64_t mark_ = ~uint64_t{0};
   int restacking_ = 0;
+  // Outside a restack the widgets stand as the layers say, so the stacking at its start is Qt's
+  // order too, less the controls removed since.
+  std::vector<Control*> stacked_before_;
+  // The restack's work lists, kept for their storage.
+  std::vector<Control*> wanted_;
+  std::vector<int> now_, tails_, tail_at_, previous_;
+  std::vector<char> stays_;
 };
 
 // Restacks a container's controls in one pass while it lives.

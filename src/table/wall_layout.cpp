@@ -84,25 +84,21 @@ void LayoutWall(Client& client) {
   const double sx = d.ScaleX, sy = d.ScaleY;
   SetTileSizes(client, TileUse::Wall);
 
+  // One geometry change per image: each stack runs on from the one before it by the tile's size.
   auto place_stack = [&](int side, int stack) {
     const WallSide& w = kWall[side];
+    const double width = d.TileWidth[side], height = d.TileHeight[side];
     forms::Image& upper = img(34 * side + 2 * stack);
     forms::Image& lower = img(34 * side + 2 * stack + 1);
     if (stack == 0) {
-      upper.Move(w.left * sx, w.top * sy);
+      upper.Move(w.left * sx, w.top * sy, width, height);
     } else {
       const forms::Image& prev = img(34 * side + 2 * stack - 2);
-      upper.Move(prev.Left() + w.width_sign * prev.Width() + w.step_x * sx, prev.Top() + w.step_y * sy);
+      upper.Move(prev.Left() + w.width_sign * width + w.step_x * sx, prev.Top() + w.step_y * sy, width, height);
     }
-    lower.Move(upper.Left(), upper.Top() + w.lower_drop * sy);
+    lower.Move(upper.Left(), upper.Top() + w.lower_drop * sy, width, height);
   };
 
-  for (int side = 0; side < 4; ++side) {
-    for (int k = 34 * side; k < 34 * side + 34; ++k) {
-      img(k).SetWidth(d.TileWidth[side]);
-      img(k).SetHeight(d.TileHeight[side]);
-    }
-  }
   for (int s = 0; s < kStacks; ++s)
     for (int side = 0; side < 4; ++side) place_stack(side, s);
   StackWall(img);

@@ -151,11 +151,12 @@ TEST(FormControls, WindowedControlsStayAbovePicturesAndLabels) {
   EXPECT_EQ(t.PixelAt(62, 62), Rgb(255, 255, 0));
 }
 
-// A restack in one pass leaves the widgets as the same steps taken one by one would.
+// A restack in one pass leaves the widgets as the same steps taken one by one would, also when a
+// control is added or removed on the way.
 TEST(FormControls, ARestackInOnePassStacksTheWidgetsAsStepByStep) {
   struct Step {
     int control;
-    int op;  // 0 to the front, 1 to the back, 2 just above control 0
+    int op;  // 0 to the front, 1 to the back, 2 just above control 0, 3 a new picture, 4 deleted
   };
   const std::vector<std::vector<Step>> runs = {
       {},
@@ -164,6 +165,9 @@ TEST(FormControls, ARestackInOnePassStacksTheWidgetsAsStepByStep) {
       {{6, 0}, {1, 0}, {4, 2}, {3, 1}, {6, 1}, {2, 2}},
       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}},
       {{7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}},
+      {{7, 0}, {0, 1}, {1, 2}},  // each already where it is sent
+      {{2, 0}, {0, 3}, {5, 1}, {8, 1}, {1, 0}},
+      {{4, 0}, {6, 4}, {1, 1}, {3, 0}, {2, 4}, {0, 3}, {7, 1}, {0, 3}, {9, 0}, {8, 4}},
   };
   for (size_t r = 0; r < runs.size(); ++r) {
     SCOPED_TRACE(r);
@@ -178,22 +182,29 @@ TEST(FormControls, ARestackInOnePassStacksTheWidgetsAsStepByStep) {
       }
       return cs;
     };
-    const std::vector<Control*> a = make(stepwise.pic), b = make(batched.pic);
-    auto apply = [](const std::vector<Control*>& cs, const Step& s) {
-      if (s.op == 2)
-        cs[size_t(s.control)]->StackAbove(*cs[0]);
-      else
-        cs[size_t(s.control)]->ZOrder(s.op);
+    std::vector<Control*> a = make(stepwise.pic), b = make(batched.pic);
+    auto apply = [](std::vector<Control*>& cs, PictureBox* pic, const Step& s) {
+      Control*& c = cs[size_t(s.control)];
+      if (s.op == 3) {
+        cs.push_back(new Image(pic));
+      } else if (s.op == 4) {
+        delete &c->widget();
+        c = nullptr;
+      } else if (s.op == 2) {
+        c->StackAbove(*cs[0]);
+      } else {
+        c->ZOrder(s.op);
+      }
     };
-    for (const Step& s : runs[r]) apply(a, s);
+    for (const Step& s : runs[r]) apply(a, stepwise.pic, s);
     {
       const RestackScope scope(batched.pic);
-      for (const Step& s : runs[r]) apply(b, s);
+      for (const Step& s : runs[r]) apply(b, batched.pic, s);
     }
     std::vector<int> qt_a, qt_b, list_b;
     auto index_of = [](const std::vector<Control*>& cs, const void* w) {
       for (size_t k = 0; k < cs.size(); ++k)
-        if (&cs[k]->widget() == w || cs[k] == w) return int(k);
+        if (cs[k] && (&cs[k]->widget() == w || cs[k] == w)) return int(k);
       return -1;
     };
     for (QWidget* w : stepwise.QtOrder()) qt_a.push_back(index_of(a, w));
@@ -202,6 +213,29 @@ TEST(FormControls, ARestackInOnePassStacksTheWidgetsAsStepByStep) {
     EXPECT_EQ(qt_b, qt_a);
     EXPECT_EQ(list_b, qt_a);
   }
+}
+
+// A control sent where it already is moves nothing, so a stacking marked stays marked; a real move
+// or a new control ends the mark.
+TEST(FormControls, AStackingMarkLastsUntilTheStackingChanges) {
+  Table t;
+  auto* bottom = new Image(t.pic);
+  auto* middle = new Image(t.pic);
+  auto* top = new Image(t.pic);
+  auto* list = new ListBox(t.pic);
+  t.pic->MarkStacking();
+  top->ZOrder(BringToFront);
+  bottom->ZOrder(SendToBack);
+  middle->StackAbove(*bottom);
+  list->ZOrder(SendToBack);
+  EXPECT_TRUE(t.pic->StackingMarked());
+  EXPECT_EQ(t.QtOrder(), (std::vector<QWidget*>{bottom, middle, top, list}));
+
+  middle->ZOrder(BringToFront);
+  EXPECT_FALSE(t.pic->StackingMarked());
+  t.pic->MarkStacking();
+  new Label(t.pic);
+  EXPECT_FALSE(t.pic->StackingMarked());
 }
 
 TEST(FormControls, LoadedArrayElementsCopyElementZeroHidden) {
