@@ -43,9 +43,9 @@
 namespace {
 
 // One pass of a wait on the manual clock moves time on by this much: a 7.3 s animation wait takes
-// some seventy passes of the event loop instead of thousands; every timer still fires at its own
+// some thirty passes of the event loop instead of thousands; every timer still fires at its own
 // time, in order, and every wait runs its course.
-constexpr qint64 kWaitPassMs = 100;
+constexpr qint64 kWaitPassMs = 250;
 
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 

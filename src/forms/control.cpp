@@ -215,17 +215,19 @@ void Control::HandleRelease(QMouseEvent* e) {
 // ---- Container ----
 
 Container::~Container() {
-  for (Control* c : graphic_) c->container_ = nullptr;
-  for (Control* c : windowed_) c->container_ = nullptr;
+  for (StackSlot& s : graphic_) s.control->container_ = nullptr;
+  for (StackSlot& s : windowed_) s.control->container_ = nullptr;
 }
 
-std::list<Control*>& Container::LayerOf(const Control* c) {
+std::list<StackSlot>& Container::LayerOf(const Control* c) {
   return c->layer() == Layer::Windowed ? windowed_ : graphic_;
 }
 
 std::vector<Control*> Container::StackingOrder() const {
-  std::vector<Control*> all(graphic_.begin(), graphic_.end());
-  all.insert(all.end(), windowed_.begin(), windowed_.end());
+  std::vector<Control*> all;
+  all.reserve(graphic_.size() + windowed_.size());
+  for (const StackSlot& s : graphic_) all.push_back(s.control);
+  for (const StackSlot& s : windowed_) all.push_back(s.control);
   return all;
 }
 
@@ -233,7 +235,7 @@ void Container::RaiseInLayer(Control* c) {
   // A graphic control's top lies just under the lowest windowed control: one restack keeps every
   // windowed control above it.
   if (c->layer() == Layer::Graphic && !windowed_.empty())
-    c->widget().stackUnder(&windowed_.front()->widget());
+    c->widget().stackUnder(&windowed_.front().control->widget());
   else
     c->widget().raise();
 }
@@ -243,16 +245,17 @@ void Container::RaiseInLayer(Control* c) {
 void Container::Register(Control* c) {
   ++changes_;
   auto& v = LayerOf(c);
-  c->stack_at_ = v.insert(v.end(), c);
+  c->stack_at_ = v.insert(v.end(), StackSlot{c});
   RaiseInLayer(c);
 }
 
 void Container::Unregister(Control* c) {
   ++changes_;
+  if (restacking_ > 0) {
+    const auto it = std::find(stacked_before_.begin(), stacked_before_.end(), &*c->stack_at_);
+    if (it != stacked_before_.end()) stacked_before_.erase(it);
+  }
   LayerOf(c).erase(c->stack_at_);
-  if (restacking_ == 0) return;
-  const auto it = std::find(stacked_before_.begin(), stacked_before_.end(), c);
-  if (it != stacked_before_.end()) stacked_before_.erase(it);
 }
 
 // A control already where it is sent changes nothing, neither the stacking nor its mark.
@@ -275,7 +278,7 @@ void Container::SendToBack(Control* c) {
     return;
   }
   // The back of the windowed layer is still above every graphic control.
-  c->widget().stackUnder(&(*std::next(v.begin()))->widget());
+  c->widget().stackUnder(&std::next(v.begin())->control->widget());
 }
 
 // The anchor stands in the same layer of this container (Control::StackAbove checks it).
@@ -287,7 +290,7 @@ void Container::PlaceAbove(Control* c, Control* anchor) {
   if (restacking_ > 0) return;
   const auto above = std::next(c->stack_at_);
   if (above != v.end()) {
-    c->widget().stackUnder(&(*above)->widget());
+    c->widget().stackUnder(&above->control->widget());
   } else {
     RaiseInLayer(c);
   }
@@ -295,8 +298,9 @@ void Container::PlaceAbove(Control* c, Control* anchor) {
 
 void Container::BeginRestack() {
   if (restacking_++ > 0) return;
-  stacked_before_.assign(graphic_.begin(), graphic_.end());
-  stacked_before_.insert(stacked_before_.end(), windowed_.begin(), windowed_.end());
+  stacked_before_.clear();
+  for (StackSlot& s : graphic_) stacked_before_.push_back(&s);
+  for (StackSlot& s : windowed_) stacked_before_.push_back(&s);
 }
 
 void Container::EndRestack() {
@@ -304,13 +308,14 @@ void Container::EndRestack() {
 }
 
 void Container::RestackWidgets() {
-  wanted_.assign(graphic_.begin(), graphic_.end());
-  wanted_.insert(wanted_.end(), windowed_.begin(), windowed_.end());
+  wanted_.clear();
+  for (StackSlot& s : graphic_) wanted_.push_back(&s);
+  for (StackSlot& s : windowed_) wanted_.push_back(&s);
   const int n = static_cast<int>(wanted_.size());
-  for (int i = 0; i < n; ++i) wanted_[size_t(i)]->rank_ = i;
+  for (int i = 0; i < n; ++i) wanted_[size_t(i)]->rank = i;
   // The wanted places in the order Qt stacks the widgets now.
   now_.clear();
-  for (const Control* c : stacked_before_) now_.push_back(c->rank_);
+  for (const StackSlot* s : stacked_before_) now_.push_back(s->rank);
   if (static_cast<int>(now_.size()) == n && std::is_sorted(now_.begin(), now_.end())) return;
 
   // The longest rising run of them can stay, every other widget moves.
@@ -337,9 +342,9 @@ void Container::RestackWidgets() {
   for (int i = n - 1; i >= 0; --i) {
     if (stays_[size_t(i)]) continue;
     if (i + 1 < n)
-      wanted_[size_t(i)]->widget().stackUnder(&wanted_[size_t(i + 1)]->widget());
+      wanted_[size_t(i)]->control->widget().stackUnder(&wanted_[size_t(i + 1)]->control->widget());
     else
-      wanted_[size_t(i)]->widget().raise();
+      wanted_[size_t(i)]->control->widget().raise();
   }
 }
 

@@ -40,6 +40,15 @@ enum MouseButtonBits : int { ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4 }
 enum ShiftBits : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
 
 class Container;
+class Control;
+
+// A control's place in its container's stacking, with its wanted rank while the container
+// restacks the widgets. A plain record, so that the restack's passes over every control read
+// their ranks without going through the controls themselves.
+struct StackSlot {
+  Control* control;
+  int rank = 0;
+};
 
 class Control {
  public:
@@ -143,9 +152,7 @@ class Control {
   int picture_id_ = -1;
   int index_ = -1;
   // Where the control stands in its container's layer, so that restacking needs no search.
-  std::list<Control*>::iterator stack_at_;
-  // The control's place in the wanted stacking while its container restacks the widgets.
-  int rank_ = 0;
+  std::list<StackSlot>::iterator stack_at_;
 };
 
 // A control that holds other controls (a picture box, a window): it keeps the stacking rule.
@@ -181,20 +188,20 @@ class Container {
   void PlaceAbove(Control* c, Control* anchor);
   // The control on top of its own layer in the widgets' stacking.
   void RaiseInLayer(Control* c);
-  std::list<Control*>& LayerOf(const Control* c);
+  std::list<StackSlot>& LayerOf(const Control* c);
   // Stacks the widgets as the layers say, moving as few as it can.
   void RestackWidgets();
 
   QWidget& area_;
-  std::list<Control*> graphic_, windowed_;  // bottom first
+  std::list<StackSlot> graphic_, windowed_;  // bottom first
   uint64_t changes_ = 0;
   uint64_t mark_ = ~uint64_t{0};
   int restacking_ = 0;
   // Outside a restack the widgets stand as the layers say, so the stacking at its start is Qt's
   // order too, less the controls removed since.
-  std::vector<Control*> stacked_before_;
+  std::vector<StackSlot*> stacked_before_;
   // The restack's work lists, kept for their storage.
-  std::vector<Control*> wanted_;
+  std::vector<StackSlot*> wanted_;
   std::vector<int> now_, tails_, tail_at_, previous_;
   std::vector<char> stays_;
 };

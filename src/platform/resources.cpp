@@ -1,15 +1,17 @@
 #include "platform/resources.h"
 
-#include <QFile>
+#include <QResource>
 
 namespace platform {
 
 namespace {
 
+// The bytes are taken where the resource lies (copied only if it was stored compressed): an
+// animation shown on every turn is read without opening a file each time.
 QByteArray ReadResource(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
+  const QResource resource(path);
+  if (!resource.isValid()) return {};  // a folder gives no data either
+  return resource.uncompressedData();
 }
 
 // Lower-case letters, digits and '_' then ".gif": no path can reach outside the art folder.
