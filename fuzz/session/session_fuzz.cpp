@@ -13,6 +13,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -112,7 +113,8 @@ struct Session {
 
     Client& c = client;
     // Each input starts with no archive: one that grew over a run would make every save slower.
-    QFile::remove(HandArchivePath(c));
+    // One unlink: most inputs saved none.
+    std::remove(QFile::encodeName(HandArchivePath(c)).constData());
     ResetConnection(c.connection);
     ResetLoop(c.loop);
     c.table = TableModel{};

@@ -25,7 +25,7 @@ class ControlArray {
   T& Design(int index, T* element) {
     Q_ASSERT(element && index >= 0 && !Exists(index));
     element->SetIndex(index);
-    Slot(index) = {true, element};
+    Slot(index) = {true, element, element};
     Wire(*element);
     return *element;
   }
@@ -43,7 +43,7 @@ class ControlArray {
     e->SetVisible(false);
     e->SetIndex(index);
     e->StackAbove(*Below(index));
-    Slot(index) = {true, e};
+    Slot(index) = {true, e, e};
     Wire(*e);
     return *e;
   }
@@ -52,7 +52,7 @@ class ControlArray {
   // element may be removed from its own event handler.
   void Unload(int index) {
     if (index <= 0 || index >= static_cast<int>(elements_.size()) || !elements_[index].present) return;
-    if (T* e = elements_[index].element.data()) {
+    if (T* e = elements_[index].get()) {
       e->SetVisible(false);
       e->deleteLater();
     }
@@ -62,7 +62,7 @@ class ControlArray {
   bool Exists(int index) const { return Find(index) != nullptr; }
   T* Find(int index) const {
     if (index < 0 || index >= static_cast<int>(elements_.size())) return nullptr;
-    return elements_[index].element.data();
+    return elements_[index].get();
   }
   // The element; asking for one that does not exist is a programming error (callers holding an
   // index from outside check it with Exists first), so it stops the program rather than guess.
@@ -105,12 +105,12 @@ class ControlArray {
   // The element a new one is stacked on: the nearest one with a lower index.
   T* Below(int index) const {
     for (int i = std::min(index, static_cast<int>(elements_.size())) - 1; i >= 0; --i)
-      if (T* e = elements_[i].element.data()) return e;
+      if (T* e = elements_[i].get()) return e;
     return &at(0);
   }
   void RewireAll() {
     for (ElementSlot& s : elements_)
-      if (s.element) Wire(*s.element);
+      if (T* e = s.get()) Wire(*e);
   }
   void Wire(T& e) {
     const int i = e.Index();
@@ -125,10 +125,13 @@ class ControlArray {
   }
 
   // An element that was loaded and not unloaded is present; its widget may have gone with its
-  // container, and the index then names no control but still counts.
+  // container, and the index then names no control but still counts. The element is kept as
+  // itself beside its guard, so that the many lookups of a hand need no cast back from QObject.
   struct ElementSlot {
     bool present = false;
-    QPointer<T> element;
+    T* element = nullptr;
+    QPointer<QObject> alive;
+    T* get() const { return alive ? element : nullptr; }
   };
   ElementSlot& Slot(int index) {
     if (index >= static_cast<int>(elements_.size())) elements_.resize(index + 1);

@@ -276,6 +276,12 @@ TEST(FormControls, LoadedArrayElementsCopyElementZeroHidden) {
   QTest::mouseClick(&e, Qt::LeftButton, {}, QPoint(3, 3));
   QTest::mouseClick(&first, Qt::LeftButton, {}, QPoint(3, 3));
   EXPECT_EQ(clicks, (std::vector<int>{5, 0}));
+
+  // An element whose widget has gone names no control, but its index still counts.
+  delete &e;
+  EXPECT_FALSE(tiles.Exists(5));
+  EXPECT_EQ(tiles.Find(5), nullptr);
+  EXPECT_EQ(tiles.UBound(), 5);
 }
 
 TEST(FormControls, LabelsShowPlainTextOnATransparentBack) {
