@@ -324,15 +324,18 @@ void Container::RestackWidgets() {
   tail_at_.clear();
   previous_.assign(size_t(m), -1);
   for (int k = 0; k < m; ++k) {
-    const int len = static_cast<int>(std::lower_bound(tails_.begin(), tails_.end(), now_[size_t(k)]) - tails_.begin());
-    if (len > 0) previous_[size_t(k)] = tail_at_[size_t(len - 1)];
-    if (len == static_cast<int>(tails_.size())) {
-      tails_.push_back(now_[size_t(k)]);
+    const int rank = now_[size_t(k)];
+    // Most widgets stand above the run so far: they lengthen it without a search.
+    if (tails_.empty() || rank > tails_.back()) {
+      if (!tails_.empty()) previous_[size_t(k)] = tail_at_.back();
+      tails_.push_back(rank);
       tail_at_.push_back(k);
-    } else {
-      tails_[size_t(len)] = now_[size_t(k)];
-      tail_at_[size_t(len)] = k;
+      continue;
     }
+    const int len = static_cast<int>(std::lower_bound(tails_.begin(), tails_.end(), rank) - tails_.begin());
+    if (len > 0) previous_[size_t(k)] = tail_at_[size_t(len - 1)];
+    tails_[size_t(len)] = rank;
+    tail_at_[size_t(len)] = k;
   }
   stays_.assign(size_t(n), 0);
   for (int k = tail_at_.empty() ? -1 : tail_at_.back(); k >= 0; k = previous_[size_t(k)]) stays_[size_t(now_[size_t(k)])] = 1;
