@@ -296,11 +296,14 @@ void Container::PlaceAbove(Control* c, Control* anchor) {
   }
 }
 
+void Container::SlotsBottomUp(std::vector<StackSlot*>& out) {
+  out.clear();
+  for (StackSlot& s : graphic_) out.push_back(&s);
+  for (StackSlot& s : windowed_) out.push_back(&s);
+}
+
 void Container::BeginRestack() {
-  if (restacking_++ > 0) return;
-  stacked_before_.clear();
-  for (StackSlot& s : graphic_) stacked_before_.push_back(&s);
-  for (StackSlot& s : windowed_) stacked_before_.push_back(&s);
+  if (restacking_++ == 0) SlotsBottomUp(stacked_before_);
 }
 
 void Container::EndRestack() {
@@ -308,9 +311,7 @@ void Container::EndRestack() {
 }
 
 void Container::RestackWidgets() {
-  wanted_.clear();
-  for (StackSlot& s : graphic_) wanted_.push_back(&s);
-  for (StackSlot& s : windowed_) wanted_.push_back(&s);
+  SlotsBottomUp(wanted_);
   const int n = static_cast<int>(wanted_.size());
   for (int i = 0; i < n; ++i) wanted_[size_t(i)]->rank = i;
   // The wanted places in the order Qt stacks the widgets now.

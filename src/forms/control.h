@@ -168,8 +168,8 @@ class Container {
   std::vector<Control*> StackingOrder() const;
 
   // Remembers the stacking as it stands; StackingMarked() stays true until a control of the
-  // container is added, removed or moved in the stacking. A routine that restacks many controls in a fixed
-  // way can leave out a repeat that would change nothing.
+  // container is added, removed or moved in the stacking. A routine that restacks many controls
+  // in a fixed way can leave out a repeat that would change nothing.
   void MarkStacking() { mark_ = changes_; }
   bool StackingMarked() const { return mark_ == changes_; }
 
@@ -189,6 +189,8 @@ class Container {
   // The control on top of its own layer in the widgets' stacking.
   void RaiseInLayer(Control* c);
   std::list<StackSlot>& LayerOf(const Control* c);
+  // Every control's stacking record, the graphic layer's first, each layer bottom first.
+  void SlotsBottomUp(std::vector<StackSlot*>& out);
   // Stacks the widgets as the layers say, moving as few as it can.
   void RestackWidgets();
 
