@@ -64,11 +64,10 @@ Parsed Parse(const QByteArray& raw) {
 }
 
 // Names match without regard to case: a name from the file (already trimmed of blanks) and a wanted
-// name (trimmed here) are compared folded, so that a write can look them up in a hash.
+// name (trimmed here) are compared folded, so that a write can look them up in a hash. A search
+// folds the wanted name once.
 QString NameInFile(const QByteArray& name) { return DecodeGbk(name).toCaseFolded(); }
 QString WantedName(const QString& name) { return name.trimmed().toCaseFolded(); }
-
-bool SameName(const QByteArray& fileName, const QString& wanted) { return NameInFile(fileName) == WantedName(wanted); }
 
 std::vector<Line> SplitLines(const QByteArray& bytes) {
   std::vector<Line> lines;
@@ -95,6 +94,7 @@ struct SectionRange {
 
 SectionRange FindSection(const std::vector<Line>& lines, const QString& section) {
   SectionRange r;
+  const QString wanted = WantedName(section);
   for (qsizetype i = 0; i < static_cast<qsizetype>(lines.size()); ++i) {
     const Parsed p = Parse(lines[i].text);
     if (p.kind != Kind::Section) continue;
@@ -102,16 +102,17 @@ SectionRange FindSection(const std::vector<Line>& lines, const QString& section)
       r.end = i;
       return r;
     }
-    if (SameName(p.name, section)) r.header = i;
+    if (NameInFile(p.name) == wanted) r.header = i;
   }
   if (r.header >= 0) r.end = static_cast<qsizetype>(lines.size());
   return r;
 }
 
 qsizetype FindKey(const std::vector<Line>& lines, const SectionRange& r, const QString& key) {
+  const QString wanted = WantedName(key);
   for (qsizetype i = r.header + 1; i < r.end; ++i) {
     const Parsed p = Parse(lines[i].text);
-    if (p.kind == Kind::Entry && SameName(p.name, key)) return i;
+    if (p.kind == Kind::Entry && NameInFile(p.name) == wanted) return i;
   }
   return -1;
 }

@@ -184,10 +184,12 @@ TEST(FormControls, ARestackInOnePassStacksTheWidgetsAsStepByStep) {
     };
     std::vector<Control*> a = make(stepwise.pic), b = make(batched.pic);
     auto apply = [](std::vector<Control*>& cs, PictureBox* pic, const Step& s) {
-      Control*& c = cs[size_t(s.control)];
       if (s.op == 3) {
         cs.push_back(new Image(pic));
-      } else if (s.op == 4) {
+        return;
+      }
+      Control*& c = cs.at(size_t(s.control));
+      if (s.op == 4) {
         delete &c->widget();
         c = nullptr;
       } else if (s.op == 2) {
