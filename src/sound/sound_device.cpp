@@ -1,5 +1,7 @@
 #include "sound/sound_device.h"
 
+#include <dlfcn.h>
+
 #include <QFile>
 #include <QtGlobal>
 #include <climits>
@@ -12,6 +14,20 @@ namespace {
 // Converted sizes are ints in SDL; a wave file bigger than this is not played.
 constexpr int kMaxWaveBytes = INT_MAX;
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// alsa-lib prints every step of a failed open to standard error (eight lines on a machine without
+// a sound card) before SDL gives its one reason; its error handler takes them instead. The library
+// is looked up at run time, so a system without it, or an SDL that never loads it, needs nothing.
+void QuietAlsaErrors() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY);  // kept open: SDL may load it later
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+}
+
 }  // namespace
 
 float GainOfHundredthsDb(int hundredths) { return static_cast<float>(std::pow(10.0, hundredths / 2000.0)); }
@@ -20,6 +36,7 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(QString* error) {
   // SDL's audio brings up its event queue, which would otherwise take SIGINT and SIGTERM from the
   // program: Ctrl-C would no longer end the client.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  QuietAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = QString::fromUtf8(SDL_GetError());
     return nullptr;
