@@ -10,6 +10,9 @@ for tool in cmake ninja g++ sox espeak-ng; do command -v "$tool" >/dev/null || m
 cmake --preset default
 cmake --build --preset default -j "$(nproc)" --target table-client table-sim lobby-standin
 bin=build/default/bin
+# Quick phrases (and their voices) come from chat.ini beside the program: a sample with the phrases
+# table-sim's opponents say, unless one is there already.
+[ -e "$bin/chat.ini" ] || cp tools/table-sim/chat.ini "$bin/chat.ini"
 scripts/make-sounds.sh "$bin"
 
 port=${TABLE_PORT:-27015}
