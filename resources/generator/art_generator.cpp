@@ -526,15 +526,29 @@ QImage Panel(QSize size, const QString& title, QColor top = QColor(250, 225, 175
   return image;
 }
 
+// The chat and quick-phrase windows: their list starts 16 px down, so the title strip keeps to the
+// window's top 15 px (its title label).
+QImage ListWindow(QSize size, const QString& title) {
+  const QColor border(220, 110, 20);
+  QImage image = Panel(size, QString(), QColor(250, 225, 175), QColor(225, 180, 120), border);
+  QPainter p(&image);
+  const QRectF strip(4, 1.5, size.width() - 8, 13.5);
+  DrawPanel(p, strip, 4, border.lighter(120), border.darker(120), border.darker(150), 1);
+  DrawFittedText(p, strip.adjusted(0, 0.5, 0, -0.5), title, Font(kSans, 12), Qt::white, border.darker(200), 1);
+  return image;
+}
+
 QImage WildPanel(QSize size, bool pizi, bool run) {
   QImage image = NewImage(size.width(), size.height());
   QPainter p(&image);
-  const QRectF r(0, 0, size.width(), size.height());
+  // The plain panel stands 2 px past the right edge of the 800 x 600 table: its right columns stay
+  // clear, so its rim shows whole there.
+  const QRectF r(0, 0, pizi ? size.width() : size.width() - 3, size.height());
   if (run)
     DrawPanel(p, r, 8, QColor(220, 60, 30), QColor(120, 10, 10), kGold, 3);
   else
     DrawPanel(p, r, 8, QColor(90, 60, 140), QColor(40, 20, 80), kGold, 3);
-  DrawFittedText(p, QRectF(4, 6, size.width() - 8, 24), run ? U("连Wexal") : U("Wexal"), Font(kSerif, 18, QFont::Black),
+  DrawFittedText(p, QRectF(4, 6, r.width() - 8, 24), run ? U("连Wexal") : U("Wexal"), Font(kSerif, 18, QFont::Black),
                  kGold, QColor(40, 0, 0), 1.5);
   if (pizi) {
     DrawFittedText(p, QRectF(size.width() / 2.0, 30, size.width() / 2.0 - 6, 22), U("皮子"), Font(kSans, 16), Qt::white,
@@ -608,8 +622,10 @@ QImage SmallButton(QSize size, const QString& caption, QColor top, QColor bottom
 QImage Badge(const QString& word) {
   QImage image = NewImage(80, 29);
   QPainter p(&image);
-  DrawPanel(p, QRectF(0, 0, 80, 29), 12, QColor(160, 30, 30), QColor(90, 10, 10), kGold, 2);
-  DrawFittedText(p, QRectF(4, 2, 44, 25), word, Font(kSans, 15), kGold, QColor(50, 0, 0), 1);
+  // The factor's label starts at x 52 (44.5 on the small table) and may hold two digits: the word
+  // keeps left of it and the ends are rounded little, so the digits stand on the plain ground.
+  DrawPanel(p, QRectF(0, 0, 80, 29), 7, QColor(160, 30, 30), QColor(90, 10, 10), kGold, 2);
+  DrawFittedText(p, QRectF(3, 2, 40, 25), word, Font(kSans, 15), kGold, QColor(50, 0, 0), 1);
   return image;
 }
 
@@ -643,19 +659,20 @@ QImage Bubble(int side) {
 }
 
 QImage Ribbon(QSize size) {
+  // The dark red caption runs nearly its whole width from 6 px below its top: a pale band between
+  // two red edges.
+  const double w = size.width(), h = size.height();
   QImage image = NewImage(size.width(), size.height());
   QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  const double w = size.width(), h = size.height();
-  QPainterPath ribbon;
-  ribbon.moveTo(0, 4), ribbon.lineTo(w, 4), ribbon.lineTo(w - 12, h / 2), ribbon.lineTo(w, h - 4);
-  ribbon.lineTo(0, h - 4), ribbon.lineTo(12, h / 2), ribbon.closeSubpath();
   QLinearGradient g(0, 0, 0, h);
-  g.setColorAt(0, QColor(230, 60, 40));
-  g.setColorAt(1, QColor(140, 10, 10));
-  p.setBrush(g);
-  p.setPen(QPen(kGold, 2));
-  p.drawPath(ribbon);
+  g.setColorAt(0, QColor(255, 250, 232));
+  g.setColorAt(1, QColor(245, 228, 190));
+  p.fillRect(QRectF(0, 0, w, h), g);
+  const QColor red(190, 30, 20);
+  p.fillRect(QRectF(0, 0, w, 3), red);
+  p.fillRect(QRectF(0, 3, w, 1), kGold);
+  p.fillRect(QRectF(0, h - 4, w, 1), kGold);
+  p.fillRect(QRectF(0, h - 3, w, 3), red);
   return image;
 }
 
@@ -919,8 +936,8 @@ void DrawAll(Output& out) {
   // Tan dark enough for the notice's yellow text.
   out.Named("zhahu", Panel({348, 63}, QString(), QColor(200, 140, 80), QColor(160, 100, 50)));
   out.Named("zhahu_close", CloseBox({16, 16}));
-  out.Named("chat_window", Panel({319, 181}, U("聊天")));
-  out.Named("phrase_window", Panel({319, 180}, U("快捷语")));
+  out.Named("chat_window", ListWindow({319, 181}, U("聊天")));
+  out.Named("phrase_window", ListWindow({319, 180}, U("快捷语")));
   const QSize speak[4] = {{174, 92}, {198, 92}, {208, 104}, {208, 104}};
   for (int side = 0; side < 4; ++side) out.Named(QStringLiteral("speak_box_%1").arg(side), SpeakBox(speak[side], side));
   out.Named("card", Card());

@@ -31,10 +31,7 @@ void PlaceCountdownAndPanel(Client& c) {
   MainForm* f = c.display.form;
   if (!f) return;
   const double sx = c.display.ScaleX, sy = c.display.ScaleY;
-  f->Time_Img->SetLeft(f->Imgwealth->Left());
-  f->Time_Img->SetTop(f->Imgwealth->Top() + 200 * sy);
-  f->Number->SetLeft(f->Time_Img->Left() + 48 * sx);
-  f->Number->SetTop(f->Time_Img->Top() + 5 * sy);
+  PlaceReadyCountdown(c);
   f->ImgShuffle->SetLeft(136 * sx);
   f->ImgShuffle->SetTop(520 * sy);
   f->LblShuffle->SetLeft(f->ImgShuffle->Left());

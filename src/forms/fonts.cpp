@@ -7,7 +7,9 @@ namespace forms {
 
 void InstallFontSubstitutions() {
   // The first installed one of each list wins; the last entries cover a machine without AR PL.
-  const QStringList song = {"Noto Serif CJK SC", "AR PL UMing CN", "Noto Sans CJK SC"};
+  // 宋体's labels are sized for a face whose line is about one em, as the Ming face's is; the Noto
+  // serif's taller line drops captions below their badges and out of their boxes.
+  const QStringList song = {"AR PL UMing CN", "Noto Serif CJK SC", "Noto Sans CJK SC"};
   const QStringList kai = {"AR PL UKai CN", "Noto Serif CJK SC", "Noto Sans CJK SC"};
   QFont::insertSubstitutions(QStringLiteral("宋体"), song);
   QFont::insertSubstitutions(QStringLiteral("SimSun"), song);

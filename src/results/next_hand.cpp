@@ -10,6 +10,7 @@
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "table/table_view.h"
 
 void ShowContinuePrompts(Client& c) {
   MainForm* form = c.display.form;
@@ -32,6 +33,7 @@ void StartReadyCountdown(Client& c, int16_t seconds) {
   c.loop.Countdown = seconds;
   MainForm* form = c.display.form;
   if (!form) return;
+  PlaceReadyCountdown(c);
   form->Number->SetCaption(QString::number(seconds));
   form->Number->SetForeColor(QColor(0, 255, 0));
   form->Number->SetVisible(true);

@@ -61,6 +61,16 @@ void ShowCountdownFigure(Client& c, int16_t value) {
   f->Number->SetForeColor(value <= 5 ? QColor(255, 0, 0) : QColor(0, 255, 0));
 }
 
+void PlaceReadyCountdown(Client& c) {
+  MainForm* f = Form(c);
+  if (!f) return;
+  const double sx = c.display.ScaleX, sy = c.display.ScaleY;
+  f->Time_Img->SetLeft(f->Imgwealth->Left());
+  f->Time_Img->SetTop(f->Imgwealth->Top() + 200 * sy);
+  f->Number->SetLeft(f->Time_Img->Left() + 48 * sx);
+  f->Number->SetTop(f->Time_Img->Top() + 5 * sy);
+}
+
 void HideCountdown(Client& c) {
   if (MainForm* f = Form(c)) {
     f->Time_Img->SetVisible(false);

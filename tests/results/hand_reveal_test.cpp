@@ -140,6 +140,9 @@ TEST(HandReveal, LayoutAtBothScalesWithTheWinningDiscard) {
       EXPECT_EQ(t.Stack(discard), 0) << "sent to the back";
     }
     if (lc.scale == 1.0f && lc.winner == 1) {
+      // Start-up hides the seat-change notice before the table is shown.
+      t.form.ImgShuffle->SetVisible(false);
+      t.form.LblShuffle->SetVisible(false);
       const QImage shot = t.form.Pic1->grab().toImage();
       EXPECT_TRUE(shot.save(QDir(QCoreApplication::applicationDirPath()).filePath("hand-revealed.png"), "PNG"));
     }
