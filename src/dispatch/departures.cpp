@@ -69,7 +69,7 @@ void RestartReadyCountdown(Client& c, const PacketFields& packet) {
   l.Countdown = c.input.BossKeyActive ? 1 : (packet.Byte(11) == 1 ? 10 : 15);
   MainForm* f = c.display.form;
   if (!f) return;
-  PlaceReadyCountdown(c);
+  PlaceLocalCountdown(c);
   ShowCountdownFigure(c, l.Countdown);
   f->Number->SetVisible(true);
   f->Time_Img->SetVisible(true);

@@ -31,7 +31,7 @@ void PlaceCountdownAndPanel(Client& c) {
   MainForm* f = c.display.form;
   if (!f) return;
   const double sx = c.display.ScaleX, sy = c.display.ScaleY;
-  PlaceReadyCountdown(c);
+  PlaceLocalCountdown(c);
   f->ImgShuffle->SetLeft(136 * sx);
   f->ImgShuffle->SetTop(520 * sy);
   f->LblShuffle->SetLeft(f->ImgShuffle->Left());

@@ -7,6 +7,7 @@
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "table/table_view.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void TurnPromptCommand(Client& c, CommandRecord& cmd) {
     OfferButtons(c, cmd.Params[0] & 0xFF, (cmd.Params[1] & 1) != 0);
     if ((me.ConcealedCount - 2) % 3 == 0) in.DiscardAllowed = -1;
     l.Countdown = in.BossKeyActive ? 1 : (seconds < 2 ? 8 : seconds);
-    if (f) f->Time_Img->Move(f->Imgwealth->Left(), f->Imgwealth->Top() + 200 * sy);
+    PlaceLocalCountdown(c);
   }
 
   if (f) {

@@ -33,7 +33,7 @@ void StartReadyCountdown(Client& c, int16_t seconds) {
   c.loop.Countdown = seconds;
   MainForm* form = c.display.form;
   if (!form) return;
-  PlaceReadyCountdown(c);
+  PlaceLocalCountdown(c);
   form->Number->SetCaption(QString::number(seconds));
   form->Number->SetForeColor(QColor(0, 255, 0));
   form->Number->SetVisible(true);

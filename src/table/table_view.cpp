@@ -61,7 +61,7 @@ void ShowCountdownFigure(Client& c, int16_t value) {
   f->Number->SetForeColor(value <= 5 ? QColor(255, 0, 0) : QColor(0, 255, 0));
 }
 
-void PlaceReadyCountdown(Client& c) {
+void PlaceLocalCountdown(Client& c) {
   MainForm* f = Form(c);
   if (!f) return;
   const double sx = c.display.ScaleX, sy = c.display.ScaleY;

@@ -17,9 +17,9 @@ void ShowChatButtonPicture(Client& client, int entry);
 void ShowStartButtonPicture(Client& client, int entry);
 // The countdown figure in Number beside Time_Img: red at 5 or less, green above.
 void ShowCountdownFigure(Client& client, int16_t value);
-// The ready countdown's place, beside the wealth badge. Each turn prompt moves the clock beside the
-// seat to play, and the left seat's place covers the stake badges.
-void PlaceReadyCountdown(Client& client);
+// The countdown's place beside the wealth badge: the local seat's turn and the ready countdown show
+// it there. Another seat's turn moves it beside that seat; the left seat's place covers the badges.
+void PlaceLocalCountdown(Client& client);
 void HideCountdown(Client& client);
 void HideClaimBubble(Client& client, int16_t index);
 void ShowSeatChangePanel(Client& client, const QString& caption, const QString& page);
