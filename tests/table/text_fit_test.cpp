@@ -2,7 +2,8 @@
 // the dice factor on its badge, the countdown figure in its clock's box, the seat-change caption
 // on its ribbon. Each caption's ink is measured with the label's own font, as the label draws it
 // (one line from its top, placed by its alignment), against the picture as the table shows it.
-// The ready countdown keeps clear of the stake badges, and the chat windows' titles of their lists.
+// Beside them: the ready countdown clear of the stake badges, the plain wild panel whole on the
+// small table, and the chat and phrase windows' titles above their lists.
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
