@@ -51,6 +51,8 @@ function(mj_add_fuzzer name)
   if(NOT ARG_MAX_LEN)
     set(ARG_MAX_LEN 65536)
   endif()
+  # One set of leak suppressions for every target.
+  list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/fuzz/leak_suppressions.cpp)
   if(MJ_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})

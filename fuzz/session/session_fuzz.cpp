@@ -215,9 +215,6 @@ struct Session {
 
 }  // namespace
 
-// Fontconfig keeps its caches for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }
-
 // An input frees well under a megabyte (0.6 MB at most over the seeds and what grew from them): a
 // quarantine of 8 MB still holds what the last dozen inputs freed, and every leak check scans the
 // quarantined blocks too, so a small one keeps each check short.

@@ -15,7 +15,21 @@ bool HasPath(const QString& path) {
   return false;
 }
 
+// The value sits in a blank-filled buffer closed by a NUL: trim the blanks, then drop the NULs.
+QString FromBuffer(QString buffer) {
+  buffer += QChar(0);
+  qsizetype begin = 0;
+  qsizetype end = buffer.size();
+  while (begin < end && buffer.at(begin) == QChar(' ')) ++begin;
+  while (end > begin && buffer.at(end - 1) == QChar(' ')) --end;
+  return buffer.mid(begin, end - begin).remove(QChar(0));
+}
+
 }  // namespace
+
+QString IniSection::GetIniKey(const QString& key) const {
+  return FromBuffer(section_.Value(key, QString(), kBufferBytes));
+}
 
 void classIniFile::WriteIniKey(const QString& section, const QString& key, const QString& value) {
   if (!HasPath(fileName_)) return;
@@ -29,14 +43,12 @@ void classIniFile::WriteIniKeys(const QString& section, const std::vector<std::p
 
 QString classIniFile::GetIniKey(const QString& section, const QString& key) const {
   if (!HasPath(fileName_)) return QString();
-  // The value sits in a blank-filled buffer closed by a NUL: trim the blanks, then drop the NULs.
-  QString buffer = platform::GetPrivateProfileString(section, key, QString(), kBufferBytes, fileName_);
-  buffer += QChar(0);
-  qsizetype begin = 0;
-  qsizetype end = buffer.size();
-  while (begin < end && buffer.at(begin) == QChar(' ')) ++begin;
-  while (end > begin && buffer.at(end - 1) == QChar(' ')) --end;
-  return buffer.mid(begin, end - begin).remove(QChar(0));
+  return FromBuffer(platform::GetPrivateProfileString(section, key, QString(), kBufferBytes, fileName_));
+}
+
+IniSection classIniFile::GetIniSection(const QString& section) const {
+  if (!HasPath(fileName_)) return IniSection(platform::ProfileSection());
+  return IniSection(platform::ReadPrivateProfileSection(section, fileName_));
 }
 
 void classIniFile::DelIniKey(const QString& section, const QString& key) {

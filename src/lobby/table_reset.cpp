@@ -1,7 +1,5 @@
 #include "lobby/table_reset.h"
 
-#include <QFile>
-
 #include "net/packet_codec.h"
 #include "results/hand_archive.h"
 #include "social/item_plugin_link.h"
@@ -36,13 +34,6 @@ void ClearSeatsAndPlayers(Client& c) {
     info.Logins = info.Drops = info.Wins = info.Losses = 0;
     c.dispatch.CapCodes[k] = 0;
   }
-}
-
-void DeleteHandArchive(Client& c) {
-  // Without a program folder there is no archive of ours to delete (never a file at the root).
-  const QString path = HandArchivePath(c);
-  if (path.isEmpty()) return;
-  if (QFile::exists(path)) QFile::remove(path);
 }
 
 }  // namespace

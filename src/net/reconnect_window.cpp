@@ -54,8 +54,11 @@ void frmReconnect::TimerCount_Timer() {
     attempting_ = false;
     return;
   }
-  // The attempts stop here even where ending the program returns (tests).
+  // The attempts stop here even where ending the program returns (tests). The box waits for OK
+  // while the main loop runs on: the last attempt's connect and its lobby messages end first.
   Form_Unload();
+  client_.loop.ConnectPending = false;
+  client_.connection.Winsock1.Close();
   client_.platform.boxes->Show(kGiveUp);
   RestoreLobbyAndEnd(client_);
 }

@@ -1,7 +1,10 @@
 #include "platform/ini_profile.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QHash>
 #include <QSaveFile>
 #include <vector>
@@ -220,10 +223,23 @@ bool BreaksStructure(const QString& section, const QString* key, const QString* 
 
 }  // namespace
 
+namespace {
+
+// What a read hands back: the value (or the default) cut to the buffer and decoded.
+QString CutValue(const QByteArray& found, int bufferSize, const QString& fileName, const QString& section,
+                 const QString& key) {
+  if (bufferSize <= 0) return QString();
+  bool ok = true;
+  const QString value = DecodeGbk(CutToBytes(found, bufferSize - 1), &ok);
+  if (!ok) qWarning() << "INI profile: undecodable bytes in" << fileName << section << key;
+  return value;
+}
+
+}  // namespace
+
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 int bufferSize, const QString& fileName) {
   if (bufferSize <= 0) return QString();
-  const qsizetype limit = bufferSize - 1;
   QByteArray bytes;
   bool exists = false;
   QByteArray found = EncodeGbk(defaultValue);
@@ -235,10 +251,31 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
       if (at >= 0) found = StripQuotes(Parse(lines[at].text).value);
     }
   }
-  bool ok = true;
-  const QString value = DecodeGbk(CutToBytes(found, limit), &ok);
-  if (!ok) qWarning() << "INI profile: undecodable bytes in" << fileName << section << key;
-  return value;
+  return CutValue(found, bufferSize, fileName, section, key);
+}
+
+ProfileSection ReadPrivateProfileSection(const QString& section, const QString& fileName) {
+  ProfileSection s;
+  s.fileName_ = fileName;
+  s.section_ = section;
+  QByteArray bytes;
+  bool exists = false;
+  if (!ReadFile(fileName, &bytes, &exists) || !exists) return s;
+  const std::vector<Line> lines = SplitLines(bytes);
+  const SectionRange r = FindSection(lines, section);
+  if (r.header < 0) return s;
+  for (qsizetype i = r.header + 1; i < r.end; ++i) {
+    const Parsed p = Parse(lines[size_t(i)].text);
+    if (p.kind != Kind::Entry) continue;
+    const QString name = NameInFile(p.name);
+    if (!s.values_.contains(name)) s.values_.insert(name, StripQuotes(p.value));
+  }
+  return s;
+}
+
+QString ProfileSection::Value(const QString& key, const QString& defaultValue, int bufferSize) const {
+  const auto found = values_.constFind(WantedName(key));
+  return CutValue(found == values_.cend() ? EncodeGbk(defaultValue) : *found, bufferSize, fileName_, section_, key);
 }
 
 namespace {
@@ -302,6 +339,19 @@ bool WritePrivateProfileKeys(const QString& section, const std::vector<std::pair
   if (!ReadLines(fileName, lines)) return false;
   SetEntries(lines, section, entries);
   return WriteLines(fileName, lines);
+}
+
+bool RemoveProfileFile(const QString& fileName) {
+  const QFileInfo file(fileName);
+  QDir folder = file.absoluteDir();
+  // The write's temporary copy is named after the file, so a kill between its creation and the
+  // replace leaves it there for good; nothing else names it.
+  const QRegularExpression copy(QRegularExpression::anchoredPattern(
+      QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+  bool removed = !file.exists() || QFile::remove(fileName);
+  for (const QString& name : folder.entryList({file.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+    if (copy.match(name).hasMatch()) removed = folder.remove(name) && removed;
+  return removed;
 }
 
 }  // namespace platform

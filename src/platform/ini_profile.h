@@ -8,6 +8,8 @@
 //   lines it adds or removes) and keeps every other byte of the file as it was;
 // - the file is replaced through a temporary file beside it, so a failed write leaves it intact.
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -21,6 +23,22 @@ namespace platform {
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 int bufferSize, const QString& fileName);
 
+// The keys of one section, found in one pass over the file: Value gives for each key what
+// GetPrivateProfileString gives, without reading the file again.
+class ProfileSection {
+ public:
+  QString Value(const QString& key, const QString& defaultValue, int bufferSize) const;
+
+ private:
+  friend ProfileSection ReadPrivateProfileSection(const QString& section, const QString& fileName);
+  QString fileName_;
+  QString section_;
+  QHash<QString, QByteArray> values_;  // by folded name; the first line of a name wins
+};
+
+// Empty (every key missing) when the file or the section is missing or unreadable.
+ProfileSection ReadPrivateProfileSection(const QString& section, const QString& fileName);
+
 // key and value given: writes key=value. value absent: deletes the key. key absent: deletes the
 // section with all its lines. Returns false when the file could not be read or written, or when a
 // name or value would break the file's structure (a line break anywhere; a key that is empty,
@@ -33,5 +51,9 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
 // name or value would break the file's structure.
 bool WritePrivateProfileKeys(const QString& section, const std::vector<std::pair<QString, QString>>& entries,
                              const QString& fileName);
+
+// Deletes the file and every copy a write cut off by the end of the program left beside it (the
+// file's name, a dot and six letters or digits). Returns false when one of them stays.
+bool RemoveProfileFile(const QString& fileName);
 
 }  // namespace platform

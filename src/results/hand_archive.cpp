@@ -7,6 +7,7 @@
 
 #include "core/general_helpers.h"
 #include "core/ini_file.h"
+#include "platform/ini_profile.h"
 #include "results/score_board.h"
 #include "state/client.h"
 #include "table/resource_pictures.h"
@@ -45,6 +46,12 @@ QString HandArchivePath(const Client& c) {
   return folder + QStringLiteral("/info.vqx");
 }
 
+void DeleteHandArchive(Client& c) {
+  // Without a program folder there is no archive of ours to delete (never a file at the root).
+  const QString path = HandArchivePath(c);
+  if (!path.isEmpty() && !platform::RemoveProfileFile(path)) qWarning() << "DeleteHandArchive: cannot delete" << path;
+}
+
 void SaveHandResult(Client& c, int hand) {
   classIniFile ini;
   if (!OpenArchive(c, ini)) return;
@@ -64,14 +71,18 @@ void SaveHandResult(Client& c, int hand) {
 }
 
 void LoadHandResult(Client& c, int hand) {
-  if (hand == 0) return;
+  if (hand == kNoHand) return;
   classIniFile ini;
   if (!OpenArchive(c, ini)) return;
   ScoreBoard& score = ScoreWindow(c);
-  const QString section = Section(hand);
+  // One read of the section: a board of thousands of lines in a large archive would otherwise
+  // parse the file once per line.
+  const IniSection section = ini.GetIniSection(Section(hand));
+  // A section that ends early must not leave the board on show beside the stored hand's lines.
+  for (int i = 0; i < 8; ++i) score.State(i).Clear();
   for (int i = 0; i < 4; ++i) {
-    score.ID(i).SetCaption(ini.GetIniKey(section, NameKey(i)));
-    const QString face = ini.GetIniKey(section, FaceKey(i));
+    score.ID(i).SetCaption(section.GetIniKey(NameKey(i)));
+    const QString face = section.GetIniKey(FaceKey(i));
     if (face.isEmpty()) continue;
     double index = 0;
     if (!ToDouble(face, index) || index != std::floor(index) || index < 0 || index > 19) {
@@ -81,24 +92,24 @@ void LoadHandResult(Client& c, int hand) {
     LoadResourcePicture(c, c.display.FacePictures[size_t(index)], QStringLiteral("GIF"), &score.Tou(i));
   }
   for (int i = 0; i < 8; ++i) {
-    const QString countText = ini.GetIniKey(section, CountKey(i));
+    const QString countText = section.GetIniKey(CountKey(i));
     double wanted = 0;
-    // A count that is no whole number from 0 to 10000 ends the load as a missing one does.
-    if (!ToDouble(countText, wanted) || wanted < 0 || wanted > kMostLines || wanted != std::floor(wanted)) {
+    // The writer never stores a count that is no number or one above kMostLines: such a count ends
+    // the load as a missing one does, instead of asking for millions of lines.
+    if (!ToDouble(countText, wanted) || !(wanted <= kMostLines)) {
       if (!countText.isEmpty()) qWarning() << "LoadHandResult: count" << countText << "ends the load";
       return;
     }
-    const int count = int(wanted);
+    // A fractional count is rounded down; one below 1 leaves the list empty.
+    const int count = wanted < 1 ? 0 : int(std::floor(wanted));
     forms::ListBox& list = score.State(i);
-    while (list.ListCount() < count) list.AddItem(QStringLiteral(" "));
-    while (list.ListCount() > count) list.RemoveItem(list.ListCount() - 1);
     for (int j = 0; j < count; ++j) {
-      const QString line = ini.GetIniKey(section, LineKey(i, j));
-      list.item(j)->setText(line.isEmpty() ? QStringLiteral(" ") : line);
+      const QString line = section.GetIniKey(LineKey(i, j));
+      list.AddItem(line.isEmpty() ? QStringLiteral(" ") : line);
     }
   }
   for (int i = 0; i < 4; ++i) {
-    const QString colourText = ini.GetIniKey(section, ColourKey(i));
+    const QString colourText = section.GetIniKey(ColourKey(i));
     double colour = 0;
     if (!ToDouble(colourText, colour) || colour < -2147483648.0 || colour > 2147483647.0) {
       qWarning() << "LoadHandResult: colour" << colourText << "ignored";

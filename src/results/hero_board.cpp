@@ -47,6 +47,15 @@ void SelectLine(ListBox& list, int line) {
     list.setCurrentRow(-1);
 }
 
+// The hand number Num lists on the line, which names the archived section exactly: the line's
+// position does not, once a board was stored before any hand start (hand 0) or a number repeats.
+int ListedHand(HeroBoard& hero, int line) {
+  if (line < 0 || line >= hero.Num->ListCount()) return kNoHand;
+  bool ok = false;
+  const int hand = hero.Num->List(line).trimmed().toInt(&ok);
+  return ok && hand >= 0 ? hand : kNoHand;
+}
+
 }  // namespace
 
 void HeroBoardDeleter::operator()(HeroBoard* board) const { delete board; }
@@ -134,7 +143,7 @@ void OpenAllHandsBoard(Client& c) {
 }
 
 void ReopenHand(Client& c, int line) {
-  LoadHandResult(c, int16_t(line + 1));
+  LoadHandResult(c, ListedHand(HeroWindow(c), line));
   ScoreBoard& score = ScoreWindow(c);
   CentreOverTable(c, score);
   score.show();

@@ -33,8 +33,8 @@ HeroBoard& HeroWindow(Client& client);
 // line is the top line, shown.
 void OpenAllHandsBoard(Client& client);
 
-// A double-click on line `line` of Num or a Grade list: that hand's board back from the archive,
-// then Score centred, shown and in front. -1 (no line) loads nothing.
+// A double-click on line `line` of Num or a Grade list: the board of the hand Num lists on that
+// line back from the archive, then Score centred, shown and in front. -1 (no line) loads nothing.
 void ReopenHand(Client& client, int line);
 
 // The table reset: faces, names, lists and totals of both boards emptied, both hidden.

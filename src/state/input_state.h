@@ -17,9 +17,9 @@ struct InputState {
   // The answer state of the local turn prompt, which the tile press and the claim buttons read.
   int16_t AnswerSent = 0;  // -1 once a pass or claim answered the prompt
   std::array<int16_t, 5> ClaimButtonState{};  // chi, peng, kong, hu, pass: 2 while offered
-  int16_t OfferedKongs = 0;
+  int16_t OfferedKongs = 0;  // the prompt's mask when it offered a kong
   // -1 once the item plug-in's start has switched the table window's key preview on.
-  int16_t KeyPreview = 0;  // the prompt's mask when it offered a kong
+  int16_t KeyPreview = 0;
 
   // The hand slots of the chi options (two per option) and of the kong options (one each); entries
   // 0 and 1 of ChiSlots and entry 0 of KongSlots hold the claim last sent, which the claim display

@@ -201,7 +201,20 @@ TEST(Reconnect, GivesUpAfterTwentyOneAttemptsWhenTheServerNeverComesBack) {
   EXPECT_TRUE(r.fake.boxes.texts.isEmpty());
   EXPECT_FALSE(r.fake.exit.ended);
 
+  // The main loop runs on while the give-up box waits for OK: no lobby message, no attempt.
+  c.loop.TimerBong.SetEnabled(true);
+  qsizetype framesBefore = -1;
+  QList<quint32> postedWhileShown;
+  r.fake.boxes.whileShown = [&] {
+    framesBefore = r.fake.lobby.frames.size();
+    r.fake.clock.Advance(10000);
+    postedWhileShown = r.fake.lobby.Messages().mid(framesBefore);
+    EXPECT_EQ(c.connection.Winsock1.State(), platform::sckClosed) << "no connect in flight";
+    EXPECT_EQ(r.Tries(), kReconnectMaxTries);
+  };
   r.RunTo(67000);
+  ASSERT_GE(framesBefore, 0);
+  EXPECT_TRUE(postedWhileShown.isEmpty()) << postedWhileShown.size() << " lobby messages";
   EXPECT_EQ(r.fake.boxes.texts, QStringList{kGiveUp});
   EXPECT_TRUE(r.RestoredLobby());
   EXPECT_TRUE(r.fake.exit.ended);

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/gbk_codec.h"
 
@@ -28,8 +31,12 @@ class IniProfile : public testing::Test {
     QFile f(path_);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
   }
-  QString Get(const QString& section, const QString& key, const QString& def = QString()) {
-    return GetPrivateProfileString(section, key, def, 1024, path_);
+  // A key read alone, checked against the same key out of its whole section read at once.
+  QString Get(const QString& section, const QString& key, const QString& def = QString(), int bufferSize = 1024) {
+    const QString alone = GetPrivateProfileString(section, key, def, bufferSize, path_);
+    EXPECT_EQ(platform::ReadPrivateProfileSection(section, path_).Value(key, def, bufferSize), alone)
+        << "the section read disagrees";
+    return alone;
   }
 
   QTemporaryDir dir_;
@@ -106,9 +113,9 @@ TEST_F(IniProfile, ValuesAreCutToTheBufferWithoutSplittingACharacter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Put("[s]\r\nk=" + c.value + "\r\n");
-    EXPECT_EQ(platform::EncodeGbk(GetPrivateProfileString("s", "k", "", c.bufferSize, path_)), c.expected);
+    EXPECT_EQ(platform::EncodeGbk(Get("s", "k", "", c.bufferSize)), c.expected);
   }
-  EXPECT_EQ(GetPrivateProfileString("s", "none", "abcdef", 4, path_), "abc") << "the default is cut alike";
+  EXPECT_EQ(Get("s", "none", "abcdef", 4), "abc") << "the default is cut alike";
 }
 
 TEST_F(IniProfile, WriteCreatesTheFileAndTheSectionInGbk) {
@@ -244,6 +251,69 @@ TEST_F(IniProfile, ManyKeysInOneWriteMatchOneWriteEach) {
   Put("[One]\nk=1\n");
   EXPECT_FALSE(platform::WritePrivateProfileKeys("One", {{"ok", "1"}, {"bad", "a\nb"}}, path_));
   EXPECT_EQ(Contents(), "[One]\nk=1\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A board-sized section whose every value is the generation that wrote it, all of one width.
+std::vector<std::pair<QString, QString>> Generation(int gen) {
+  std::vector<std::pair<QString, QString>> keys;
+  for (int k = 0; k < 400; ++k)
+    keys.emplace_back(QStringLiteral("line( %1 )").arg(k), QStringLiteral("%1").arg(gen, 8, 10, QChar('0')).repeated(60));
+  return keys;
+}
+
+// Whole: every key there, all of one generation.
+bool Whole(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QList<QByteArray> lines = f.readAll().split('\n');
+  if (lines.size() != 402 || lines[0] != "[board]\r" || !lines[401].isEmpty()) return false;
+  const QByteArray first = lines[1].mid(lines[1].indexOf('='));
+  for (qsizetype i = 1; i <= 400; ++i)
+    if (lines[i].mid(lines[i].indexOf('=')) != first) return false;
+  return true;
+}
+
+TEST_F(IniProfile, AWriteKilledAnywhereLeavesTheFileWhole) {
+  ASSERT_TRUE(platform::WritePrivateProfileKeys("board", Generation(0), path_));
+  ASSERT_TRUE(Whole(path_));
+  for (int kill = 0; kill < 40; ++kill) {
+    SCOPED_TRACE(kill);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(20);  // never outlives a parent that failed to kill it
+      for (int gen = 1;; ++gen) platform::WritePrivateProfileKeys("board", Generation(gen), path_);
+    }
+    // Spread over the phases of a write: read, parse, temporary copy, replace.
+    usleep(useconds_t(2000 + (kill * 7919) % 15000));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(Whole(path_));
+  }
+}
+
+TEST_F(IniProfile, RemovingTheFileTakesTheCopiesAKilledWriteLeft) {
+  Put("[s]\nk=v\n");
+  const QStringList copies = {"test.ini.aB3xYz", "test.ini.000000"};
+  const QStringList others = {"test.ini.bak", "test.ini.aB3xYz7", "other.ini.aB3xYz", "test.ini.aB-xYz", "Test.ini.aB3xYz"};
+  for (const QString& name : copies + others) {
+    QFile f(dir_.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EXPECT_TRUE(platform::RemoveProfileFile(path_));
+  EXPECT_FALSE(QFile::exists(path_));
+  QStringList left = QDir(dir_.path()).entryList(QDir::Files);
+  left.sort();
+  QStringList expected = others;
+  expected.sort();
+  EXPECT_EQ(left, expected);
+  EXPECT_TRUE(platform::RemoveProfileFile(path_)) << "nothing to remove is no failure";
 }
 
 }  // namespace

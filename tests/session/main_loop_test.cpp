@@ -425,11 +425,14 @@ TEST(TableReset, DeletesTheResultsArchiveBesideTheProgramOnly) {
   Client client{fake.platform};
   QTemporaryDir folder;
   client.connection.ProgramFolder = folder.path();
-  QFile archive(folder.path() + "/info.vqx");
-  ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
-  archive.close();
+  // The archive and the copy a save killed before its replace left beside it.
+  for (const char* name : {"/info.vqx", "/info.vqx.Kq3zTb"}) {
+    QFile archive(folder.path() + name);
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+  }
   ResetTable(client);
   EXPECT_FALSE(QFile::exists(folder.path() + "/info.vqx"));
+  EXPECT_FALSE(QFile::exists(folder.path() + "/info.vqx.Kq3zTb"));
   ResetTable(client);  // no archive: nothing happens
   EXPECT_FALSE(fake.exit.ended);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QStringList>
+#include <functional>
 
 #include "manual_clock.h"
 #include "platform/platform.h"
@@ -19,8 +20,13 @@ class RecordingExit final : public platform::ProcessExit {
 
 class RecordingBoxes final : public platform::MessageBoxes {
  public:
-  void Show(const QString& text, const QString&) override { texts.append(text); }
+  void Show(const QString& text, const QString&) override {
+    texts.append(text);
+    if (whileShown) whileShown();
+  }
   QStringList texts;
+  // What happens while the box waits for OK (the event loop runs on meanwhile).
+  std::function<void()> whileShown;
 };
 
 // A lobby that is there (or not) and records every frame sent to it.
