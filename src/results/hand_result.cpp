@@ -94,12 +94,6 @@ bool TakeColour(QString& piece, int32_t& colour) {
 
 }  // namespace
 
-QString BoardNumber(double v) {
-  if (v == 0) return QStringLiteral("0");
-  if (v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(v, 'f', 0);
-  return QString::number(v, 'g', QLocale::FloatingPointShortest);
-}
-
 std::optional<QString> CapKind(int code) {
   if (code <= 0) return QString();
   switch (code) {
@@ -248,7 +242,7 @@ void ShowHandResult(Client& c) {
       r.ScoreInfoTexts[u].clear();
       for (QString& name : r.ScoreInfoNames) name.clear();
     }
-    if (form && form->Cash.Exists(i)) form->Cash(i).SetCaption(BoardNumber(d.SeatInfo[u].Coins) + currency);
+    if (form && form->Cash.Exists(i)) form->Cash(i).SetCaption(CoinsText(d.SeatInfo[u].Coins, currency));
     score.State(i + 4).AddItem(QStringLiteral("最终分：") + BoardNumber(scores[u]) + currency);
     hero.Grade(i).AddItem(PadLeft(BoardNumber(scores[u]), 9) + currency);
     hero.sumScore(i).SetCaption(BoardNumber(r.RunningTotals[u]) + currency);

@@ -49,8 +49,11 @@ TEST_F(Departures, APlayerLeavingBetweenHandsRestartsTheReadyCountdown) {
   EXPECT_EQ(form.lbwealth->Caption(), "40") << "the smallest positive left";
   client.dispatch.WealthPerSeat = {0, 5, 0, 600};
   Deliver(Left("right"));
-  EXPECT_EQ(form.lbwealth->Caption(), "5") << "a figure below 10 is shown as it is";
+  EXPECT_EQ(form.lbwealth->Caption(), "1") << "a figure below 10 shows 1";
   EXPECT_EQ(form.lbwealth->FontSize(), 16);
+  client.dispatch.WealthPerSeat = {0, 0, 0, 10};
+  Deliver(Left("left"));
+  EXPECT_EQ(form.lbwealth->Caption(), "10");
 }
 
 TEST_F(Departures, CountdownLengths) {

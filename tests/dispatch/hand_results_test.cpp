@@ -163,6 +163,20 @@ TEST_F(HandEnd, ResultItemsFillItemsCapsTitlesAndTheBoardAtTheSixteenth) {
   EXPECT_TRUE(client.loop.ReadyCountdownActive);
 }
 
+TEST_F(HandEnd, ASeatOfSeveralBitsStillCountsTowardTheBoard) {
+  for (int side = 0; side < 4; ++side) Dispatch(Score(side, {}).Seat(side == 2 ? 0x03 : Bit(side)));
+  EXPECT_TRUE(ScoreWindow(client).isVisible()) << "the drawn hand's board";
+  EXPECT_EQ(client.loop.DeferPlayerLeft, 0);
+
+  HandEndTable won;
+  for (int side = 0; side < 4; ++side) won.Dispatch(Score(side, {side == 1 ? quint8(9) : quint8(0)}));
+  for (int side = 0; side < 4; ++side)
+    for (int m = 0; m < 4; ++m) won.Dispatch(Items(side, {0, 0, 1, 0}).Seat(side == 3 && m == 1 ? 0x0F : Bit(side)));
+  EXPECT_EQ(won.client.dispatch.ResultMessageCount, 16);
+  EXPECT_TRUE(ScoreWindow(won.client).isVisible()) << "the won hand's board";
+  EXPECT_EQ(won.client.loop.DeferPlayerLeft, 0);
+}
+
 TEST_F(HandEnd, AZeroCapKeepsTheOldOneAndExtraMessagesStopCounting) {
   client.dispatch.CapCodes[1] = 8;
   for (int m = 0; m < 4; ++m) Dispatch(Items(1, {7, 7, 7, 0}));

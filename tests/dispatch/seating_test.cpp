@@ -96,12 +96,12 @@ TEST(PortraitIndex, CodesOfTheRuleAndOutsideIt) {
 TEST_F(Seating, PlayersBeforeTheSeatsTakeTheirSidesInOrder) {
   client.connection.ItemPluginAllowed = 1;
   form.setWindowState(Qt::WindowMinimized);
-  UserInfo own{.seat = 15, .nickname = "我", .face = "w3", .coins = 1200, .account = "me", .level = "新手", .bracket = "VIP"};
+  UserInfo own{.seat = 15, .nickname = "我", .face = "w3", .coins = 1234567, .account = "me", .level = "新手", .bracket = "VIP"};
   client.input.ButtonLatch[2] = -1;
   Deliver(own.Bytes());
   EXPECT_EQ(client.input.ButtonLatch[2], 0) << "the start button reacts again";
   EXPECT_EQ(form.Nid(0).Caption(), "[VIP] 我");
-  EXPECT_EQ(form.Cash(0).Caption(), "1200金币");
+  EXPECT_EQ(form.Cash(0).Caption(), "1234567金币");
   EXPECT_EQ(form.Level(0).Caption(), "新手");
   EXPECT_EQ(Face(0), "403");
   EXPECT_EQ(client.dispatch.SeatDisplay[1][0], "12");
@@ -189,6 +189,13 @@ TEST_F(Seating, TheOwnSeatBitOnlyTellsThePluginAndSetsTheWealth) {
   EXPECT_EQ(form.lbwealth->Caption(), "123456");
   EXPECT_EQ(form.lbwealth->FontSize(), 18) << "the short form keeps the font";
   EXPECT_TRUE(form.Imgwealth->Visible());
+
+  pluginCalls.clear();
+  form.Tou(0).SetVisible(true);
+  client.dispatch.SeatInfo[0].Coins = -40;  // a hand's loss settled below 0
+  Deliver(UserInfo{.seat = 4, .account = "zz"}.Bytes());
+  EXPECT_TRUE(pluginCalls.isEmpty()) << "only a player with coins above 0 is told";
+  EXPECT_TRUE(form.Tou(0).Visible());
 }
 
 TEST_F(Seating, OtherSeatsAndThePlugin) {

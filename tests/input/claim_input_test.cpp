@@ -227,6 +227,8 @@ TEST(ClaimButtons, TheThreeHuModes) {
     t.client.dispatch.ZhahuNoticeArmed = -1;
     ShowZhahuNotice(t.client);
     QTest::mouseClick(t.client.results.frmZhahu->Label1, Qt::LeftButton);
+    EXPECT_TRUE(t.NoticeShown()) << "the text takes no click";
+    QTest::mouseClick(t.client.results.frmZhahu->Image1, Qt::LeftButton);
     EXPECT_FALSE(t.NoticeShown());
     EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, 0);
   }

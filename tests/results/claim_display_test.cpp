@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "../sound/disk_audio.h"
 
+#include "forms/fonts.h"
 #include "input/claim_choices.h"
 #include "results/claim_display.h"
+#include "results/score_board.h"
 #include "results/single_kongs.h"
 #include "results/zhahu_notice.h"
 #include "sound/sound_engine.h"
@@ -369,7 +373,14 @@ TEST(ClaimWinner, TheFirstHuMarksTheWinner) {
   const int16_t discard = t.client.table.LastTileImage;
   t.Action(0, ActionHu, 0, 0, 0);
   EXPECT_EQ(t.client.results.WinnerSide, 0);
-  EXPECT_EQ(t.client.results.ScoreNameColours, (std::array<uint32_t, 4>{0xFF0000, 0x00FF00, 0x00FF00, 0x00FF00}));
+  ScoreBoard& board = ScoreWindow(t.client);
+  const auto names = [&] {
+    std::array<QColor, 4> seen;
+    for (int k = 0; k < 4; ++k) seen[size_t(k)] = board.ID(k).palette().color(QPalette::WindowText);
+    return seen;
+  };
+  const std::array<QColor, 4> want = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0)};
+  EXPECT_EQ(names(), want);
   const SeatRecord& me = t.Seat(0);
   forms::Image& end = t.SlotImg(0, me.FirstConcealed + me.ConcealedCount - 1);
   EXPECT_DOUBLE_EQ(t.Img(discard).Left(), end.Left() + 48);
@@ -378,7 +389,7 @@ TEST(ClaimWinner, TheFirstHuMarksTheWinner) {
   EXPECT_EQ(t.PictureOf(discard), t.TilePicture(PictureIndex(0, 0x45)));
   t.Action(2, ActionHu, 0, 0, 0);
   EXPECT_EQ(t.client.results.WinnerSide, 0) << "a second winner changes nothing";
-  EXPECT_EQ(t.client.results.ScoreNameColours[2], 0x00FF00u);
+  EXPECT_EQ(names(), want);
   EXPECT_TRUE(t.form.Speak(1).Visible());
   EXPECT_EQ(t.form.Words->PictureId(), 190);
 }
@@ -462,6 +473,41 @@ TEST(ClaimSounds, TheVoiceTheChannelPlays) {
   t.client.sound.FunctionSoundsOn = 0;
   t.Action(2, ActionPeng, 0x23, 0x23, 0x23);
   EXPECT_FALSE(t.EffectPlaying()) << "function sounds off";
+}
+
+TEST(ClaimWinner, TheNoticeIsItsPanelWithTheTextAndTheCloseBox) {
+  forms::InstallFontSubstitutions();
+  ClaimShow t;
+  t.client.dispatch.ZhahuNoticeArmed = -1;
+  ShowZhahuNotice(t.client);
+  ZhahuNotice& n = *t.client.results.frmZhahu;
+  const QImage panel = DesignPicture("zhahu.gif");
+  ASSERT_EQ(panel.size(), QSize(348, 63));
+  EXPECT_EQ(n.size(), panel.size());
+  const QImage shown = n.grab().toImage();
+  for (const QPoint at : {QPoint(1, 1), QPoint(10, 50), QPoint(300, 5)})
+    EXPECT_EQ(shown.pixelColor(at), panel.pixelColor(at)) << at.x() << "," << at.y();
+
+  forms::Label& text = *n.Label1;
+  EXPECT_EQ(text.pos(), QPoint(76, 24));
+  EXPECT_EQ(text.font().family(), QStringLiteral("楷体_GB2312"));
+  const QString face = QFontInfo(text.font()).family();
+  EXPECT_TRUE(face.contains("Kai") || face.contains("CJK")) << face.toStdString();
+  EXPECT_DOUBLE_EQ(text.font().pointSizeF(), 12);
+  EXPECT_TRUE(text.font().bold());
+  EXPECT_EQ(text.palette().color(QPalette::WindowText), QColor(255, 255, 0));
+  EXPECT_EQ(text.size(), text.sizeHint()) << "sized to its text";
+
+  forms::Image& close = *n.Image1;
+  EXPECT_EQ(close.geometry(), QRect(332, 0, 16, 16));
+  EXPECT_EQ(close.grab().toImage().pixelColor(8, 8), DesignPicture("zhahu_close.gif").pixelColor(8, 8));
+
+  QTest::mouseClick(n.Label1, Qt::LeftButton);
+  EXPECT_TRUE(n.isVisible()) << "a click on the text leaves the notice up";
+  EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, -1);
+  QTest::mouseClick(&n, Qt::LeftButton, {}, QPoint(20, 50));
+  EXPECT_FALSE(n.isVisible()) << "a click on the panel hides it";
+  EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, 0);
 }
 
 }  // namespace

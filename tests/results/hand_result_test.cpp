@@ -3,6 +3,7 @@
 #include <QFile>
 #include <functional>
 
+#include "core/general_helpers.h"
 #include "results_fixture.h"
 #include "table/main_form.h"
 
@@ -316,6 +317,12 @@ TEST(HandResult, BoardNumbers) {
   EXPECT_EQ(BoardNumber(2.5), "2.5");
   EXPECT_EQ(BoardNumber(123456789012.0), "123456789012");
   EXPECT_EQ(BoardNumber(0.1), "0.1");
+  EXPECT_EQ(BoardNumber(0.1 + 0.2), "0.3") << "at most 15 significant digits";
+  EXPECT_EQ(BoardNumber(2.0 / 3), "0.666666666666667");
+  EXPECT_EQ(BoardNumber(10000000), "10000000");
+  EXPECT_EQ(BoardNumber(999999999999999.0), "999999999999999");
+  EXPECT_EQ(CoinsText(1234567), "1234567金币");
+  EXPECT_EQ(CoinsText(-40, "金条"), "-40金条");
 }
 
 }  // namespace
