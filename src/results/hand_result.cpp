@@ -80,15 +80,16 @@ QString NameLine(const Client& c, int side) {
   return QStringLiteral("[") + info.BracketText + QStringLiteral("]") + info.Nickname;
 }
 
-// A reward piece ending in a colour: eight digits of a value up to 0xFFFFFF.
+// A reward piece ends in eight digits, its colour: they are cut off, and they colour the list when
+// their value is at most 0xFFFFFF. A tail that is no number stays with the text.
 bool TakeColour(QString& piece, int32_t& colour) {
   if (piece.size() < 8) return false;
   const QString tail = piece.right(8);
   if (!DigitsOnly(tail)) return false;
   const long value = tail.toLong();
+  piece.chop(8);
   if (value > 16777215) return false;
   colour = int32_t(value);
-  piece.chop(8);
   return true;
 }
 

@@ -212,15 +212,16 @@ const EdgeCase kEdgeCases[] = {
     {"reward pieces: an eight-digit colour, a long text, a short one",
      [](ResultsTable& t) {
        t.Win(0, 1, 1, 8);
-       t.client.results.ScoreInfoTexts[0] = QStringLiteral("宝箱奖励00000255|reward sixteen!|00065280||12");
+       t.client.results.ScoreInfoTexts[0] = QStringLiteral("宝箱奖励00000255|reward sixteen!|00065280||12|金条16777216");
        t.client.results.ScoreInfoAmounts[0] = 100;
        t.client.results.ScoreInfoNames[2] = "x";
      },
      [](ResultsTable& t) {
        const QStringList l = t.Lines(0);
        const int at = int(l.indexOf("最终分：8金币"));
-       EXPECT_EQ(l.mid(at + 1), (QStringList{"", "宝箱奖励", "reward sixteen!", "", "", "12", ""}));
-       EXPECT_EQ(t.Score().State(0).ForeColor(), QColor(0, 0xFF, 0)) << "the later colour wins";
+       EXPECT_EQ(l.mid(at + 1), (QStringList{"", "宝箱奖励", "reward sixteen!", "", "", "12", "金条", ""}))
+           << "eight digits above 0xFFFFFF are cut off too";
+       EXPECT_EQ(t.Score().State(0).ForeColor(), QColor(0, 0xFF, 0)) << "the later colour wins; no colour above 0xFFFFFF";
        EXPECT_EQ(t.Lines(4), QStringList{"最终分：108金币"});
        EXPECT_EQ(t.client.dispatch.SeatInfo[0].Coins, 1108);
        EXPECT_EQ(t.client.results.RunningTotals[0], 108);
