@@ -10,6 +10,7 @@
 #include "hand_table_fixture.h"
 #include "results/hero_board.h"
 #include "results/score_board.h"
+#include "results/zhahu_notice.h"
 
 using testing_support::PacketBuilder;
 
@@ -161,6 +162,16 @@ TEST_F(HandEnd, ResultItemsFillItemsCapsTitlesAndTheBoardAtTheSixteenth) {
   EXPECT_EQ(client.results.RunningTotals[2], 1500);
   EXPECT_EQ(client.loop.DeferPlayerLeft, 0);
   EXPECT_TRUE(client.loop.ReadyCountdownActive);
+}
+
+TEST_F(HandEnd, AHandScoreHidesTheNoticeOnlyWhenItIsArmed) {
+  ShowZhahuNotice(client);  // as for a refused hu of the local seat: not armed
+  Dispatch(Score(1, {}));
+  EXPECT_TRUE(client.results.frmZhahu->isVisible());
+  client.dispatch.ZhahuNoticeArmed = -1;
+  Dispatch(Score(2, {}));
+  EXPECT_FALSE(client.results.frmZhahu->isVisible());
+  EXPECT_EQ(client.dispatch.ZhahuNoticeArmed, 0);
 }
 
 TEST_F(HandEnd, ASeatOfSeveralBitsStillCountsTowardTheBoard) {

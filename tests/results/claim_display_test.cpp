@@ -175,6 +175,69 @@ TEST(MeldLayout, OtherSidesFirstMelds) {
   }
 }
 
+// After a claim the claimer's row overlaps down the screen again: on side 1 each tile lies over
+// the one before it, on side 3 under it.
+TEST(MeldLayout, TheClaimersRowIsStackedAgainInSlotOrder) {
+  for (int side : {1, 3}) {
+    SCOPED_TRACE(side);
+    ClaimShow t;
+    t.OtherDiscard(side == 1 ? 2 : 1, 0x23);
+    const SeatRecord& s = t.Seat(side);
+    for (int i = s.FirstConcealed; i < s.FirstConcealed + s.ConcealedCount; ++i)
+      t.SlotImg(side, i).ZOrder(side == 1 ? forms::SendToBack : forms::BringToFront);  // the wrong way round
+    t.Action(side, ActionPeng, 0x23, 0x23, 0x23);
+    for (int i = s.FirstConcealed + 1; i < s.FirstConcealed + s.ConcealedCount; ++i) {
+      SCOPED_TRACE(i);
+      if (side == 1) {
+        EXPECT_GT(t.Z(t.ImageOf(side, i)), t.Z(t.ImageOf(side, i - 1)));
+      } else {
+        EXPECT_LT(t.Z(t.ImageOf(side, i)), t.Z(t.ImageOf(side, i - 1)));
+      }
+    }
+  }
+}
+
+// Where the row's moved end tile and a kong's fourth tile lie, by side, at both scales.
+TEST(MeldLayout, TheMovedRowEndAndTheKongsFourthTileBySideAndScale) {
+  for (float scale : {1.0f, 0.78125f}) {
+    for (int side = 1; side <= 3; ++side) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " side " << side);
+      {
+        ClaimShow t(scale);
+        t.OtherDiscard(1, side == 1 ? 0x11 : 0x23);  // the dealer's first discard: 13 tiles each
+        if (side == 1) t.OtherDiscard(2, 0x23);
+        t.Action(side, ActionPeng, 0x23, 0x23, 0x23);
+        const SeatRecord& s = t.Seat(side);
+        const int end = s.FirstConcealed + s.ConcealedCount - 1;
+        forms::Image& moved = t.SlotImg(side, end);
+        forms::Image& before = t.SlotImg(side, end - 1);
+        const double w = t.client.display.TileWidth[size_t(side)];
+        const double sx = t.sx();
+        if (side == 2) {
+          EXPECT_NEAR(moved.Left(), s.HandX - (end + 1.3) * w, 1e-6);
+        } else {
+          EXPECT_NEAR(moved.Left(), before.Left() - 5 * sx, 1e-6);
+          EXPECT_NEAR(moved.Top(), before.Top() + (side == 1 ? 0.65 : -0.65) * w, 1e-6);
+        }
+      }
+      {
+        ClaimShow t(scale);
+        t.OtherDiscard(1, side == 1 ? 0x11 : 0x23);
+        if (side == 1) t.OtherDiscard(2, 0x23);
+        const int16_t fourth = t.client.table.LastTileImage;
+        t.Action(side, ActionExposedKong, 0x23, 0x23, 0x23);
+        const SeatRecord& s = t.Seat(side);
+        forms::Image& middle = t.SlotImg(side, s.LastMeldSlot - 2);
+        EXPECT_NEAR(t.Img(fourth).Left(), middle.Left(), 1e-6);
+        EXPECT_NEAR(t.Img(fourth).Top(), (side == 2 ? s.HandY : middle.Top()) - 18 * t.sy(), 1e-6);
+        if (side != 2) {
+          EXPECT_GT(t.Z(fourth), t.Z(t.ImageOf(side, s.LastMeldSlot - 1)));
+        }
+      }
+    }
+  }
+}
+
 TEST(MeldLayout, KongsOfOtherSides) {
   {
     SCOPED_TRACE("side 1's concealed kong after its draw");
@@ -392,6 +455,20 @@ TEST(ClaimWinner, TheFirstHuMarksTheWinner) {
   EXPECT_EQ(names(), want);
   EXPECT_TRUE(t.form.Speak(1).Visible());
   EXPECT_EQ(t.form.Words->PictureId(), 190);
+}
+
+TEST(ClaimWinner, ASelfDrawnHuLeavesTheLastDiscardInItsRiver) {
+  ClaimShow t;
+  t.OtherDiscard(3, 0x45);
+  const int16_t discard = t.client.table.LastTileImage;
+  t.Draw(0, 0x45);
+  ASSERT_EQ(t.Seat(0).ConcealedCount, 14);
+  const QRect river = t.Img(discard).geometry();
+  const int picture = t.PictureOf(discard);
+  t.Action(0, ActionHu, 0, 0, 0);
+  EXPECT_EQ(t.client.results.WinnerSide, 0);
+  EXPECT_EQ(t.Img(discard).geometry(), river);
+  EXPECT_EQ(t.PictureOf(discard), picture);
 }
 
 TEST(ClaimWinner, TheRefusedHuShowsTheNoticeUnlessMinimised) {
