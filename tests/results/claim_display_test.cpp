@@ -408,6 +408,55 @@ TEST(SingleKongs, OtherSidesStacksAndTheirStackingOrder) {
   EXPECT_LT(t.Z(st[0][1]), t.Z(st[8][1]));
 }
 
+TEST(SingleKongs, AMeldedLeftSeatSendsEachStacksFirstRowBehindItsRow) {
+  ClaimShow t;
+  t.client.table.WildTile = 0x29;
+  t.client.table.PiziTile = 0x16;
+  t.OtherDiscard(1, 0x11);
+  t.OtherDiscard(2, 0x23);
+  t.Action(1, ActionPeng, 0x23, 0x23, 0x23);
+  ASSERT_GE(t.Seat(1).LastMeldSlot, 6);
+  for (TileCode k : {TileCode(0x15), TileCode(0x16), TileCode(0x29), TileCode(0x29)}) t.Action(1, ActionSingleKong, 0, 0, k);
+  const auto& st = t.client.table.SpecialKongStacks;
+  const int row = t.Z(t.ImageOf(1, t.Seat(1).FirstConcealed));
+  EXPECT_LT(t.Z(st[0][1]), t.Z(st[8][1]));
+  EXPECT_LT(t.Z(st[8][1]), t.Z(st[4][1]));
+  EXPECT_LT(t.Z(st[4][1]), row) << "wild row 0 behind the concealed row";
+  EXPECT_GT(t.Z(st[5][1]), row);
+}
+
+TEST(SingleKongs, AWildTileThatIsThePiziTileCountsAsAPiziKong) {
+  ClaimShow t;
+  t.client.table.PiziMode = 1;
+  t.client.table.WildTile = 0x27;
+  t.client.table.PiziTile = 0x27;
+  t.Action(2, ActionSingleKong, 0, 0, 0x27);
+  EXPECT_EQ(t.Seat(2).PiziKongs, 1);
+  EXPECT_EQ(t.Seat(2).WildKongs, 0);
+  EXPECT_DOUBLE_EQ(t.Img(t.client.table.LastTileImage).Left(), 808) << "the pizi stack's place";
+}
+
+// The fourth tile lies on its peng's middle tile: 18 px above it on sides 0 and 2, 17 on 1 and 3.
+TEST(SingleKongs, TheFourthTileOfAPengBySideAndScale) {
+  for (float scale : {1.0f, 0.78125f}) {
+    for (int side = 1; side <= 3; ++side) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " side " << side);
+      ClaimShow t(scale);
+      t.OtherDiscard(1, side == 1 ? 0x11 : 0x27);
+      if (side == 1) t.OtherDiscard(2, 0x27);
+      t.Action(side, ActionPeng, 0x27, 0x27, 0x27);
+      const SeatRecord& s = t.Seat(side);
+      const int i = s.LastMeldSlot - 5;
+      const int16_t fourth = t.ImageOf(side, s.FirstConcealed + s.ConcealedCount - 1);
+      t.Action(side, ActionSingleKong, 0, 0, 0x27);
+      forms::Image& middle = t.SlotImg(side, i + 1);
+      EXPECT_NEAR(t.Img(fourth).Left(), middle.Left(), 1e-6);
+      EXPECT_NEAR(t.Img(fourth).Top(), side == 2 ? s.HandY - 18 * t.sy() : middle.Top() - 17 * t.sy(), 1e-6);
+      EXPECT_EQ(t.PictureOf(fourth), t.TilePicture(PictureIndex(side, 0x27)));
+    }
+  }
+}
+
 TEST(SingleKongs, TheFourthTileLiesOnItsPengOrStaysWithoutOne) {
   ClaimShow t;
   t.OtherDiscard(1, 0x27);
