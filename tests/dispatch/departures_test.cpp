@@ -56,6 +56,15 @@ TEST_F(Departures, APlayerLeavingBetweenHandsRestartsTheReadyCountdown) {
   EXPECT_EQ(form.lbwealth->Caption(), "10");
 }
 
+TEST_F(Departures, WithoutAWealthFactorTheLabelGoesWithTheDeparture) {
+  client.dispatch.WealthValue = 0;
+  form.lbwealth->SetVisible(true);
+  form.Imgwealth->SetVisible(true);
+  Deliver(Left("top"));
+  EXPECT_FALSE(form.lbwealth->Visible());
+  EXPECT_FALSE(form.Imgwealth->Visible());
+}
+
 TEST_F(Departures, CountdownLengths) {
   struct Row {
     const char* name;
@@ -171,6 +180,7 @@ TEST_F(Departures, ReadyMarks) {
       {"ready before the first hand: mark, no preparing", 1, 0, true, false, true, false},
       {"ready after a hand with the others ready prepares", 1, 1, true, false, true, true},
       {"not ready shows no mark", 0, 1, true, false, false, false},
+      {"only 1 is ready: 2 shows no mark", 2, 1, true, false, false, false},
       {"not ready still prepares when the three marks are shown", 0, 1, true, true, true, true},
       {"not all ready", 1, 1, false, false, true, false},
   };

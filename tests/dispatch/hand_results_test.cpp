@@ -210,6 +210,25 @@ TEST_F(HandEnd, PatternTextEndsAtItsZeroOrAtTheLastByte) {
   EXPECT_EQ(client.results.PatternText, QString(kPacketSize - 16, 'a'));
 }
 
+TEST_F(HandEnd, TheFourthItemsOfASeatReadTheCapAndTheScoresSignByTheirBits) {
+  struct Row {
+    int params2, params3;
+    int16_t cap;
+    double score;
+  } rows[] = {
+      {1, 0x0800, 8, 1500},  {1, 0x0F00, 8, 1500},     {1, 0x0700, 4, 1500},   {1, 0x0200, 2, 1500},
+      {0, 0x0000, 3, -1500}, {0x0100, 0, 3, -1500}, {0x0101, 0, 3, 1500},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << std::hex << r.params2 << " " << r.params3);
+    client.dispatch.CapCodes[2] = 3;
+    client.dispatch.ResultMessageCount = 3;
+    Dispatch(Items(2, {0, 0, r.params2, r.params3}).Byte(16, 0xDC).Byte(17, 0x05));
+    EXPECT_EQ(client.dispatch.CapCodes[2], r.cap);
+    EXPECT_EQ(client.dispatch.HandScores[2], r.score);
+  }
+}
+
 TEST_F(HandEnd, ALevelTitleOfTwoPairs) {
   client.dispatch.ResultMessageCount = 3;
   Dispatch(Items(3, {0, 0, 0, 0}).Gbk(24, QStringLiteral("新手")).Byte(28, 0).Byte(29, 'x'));

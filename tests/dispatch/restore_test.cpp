@@ -240,6 +240,25 @@ TEST_F(Restore, SpecialStacks) {
   EXPECT_EQ(own.LastMeldSlot, 3) << "stack tiles take no slot";
 }
 
+// Side 3 stacks down the screen: its row to the back, then its wild and red stacks to the front.
+TEST_F(Restore, TheRightSeatsStacksLieOverItsRow) {
+  Header(4, 7, 5, 0x27);
+  std::vector<Pair> pairs = Exposed({0x15, 0x15, 0x27, 0x27});
+  for (const Pair& p : Concealed(6)) pairs.push_back(p);
+  Dispatch(SeatMessage(3, pairs));
+  const SeatRecord& right = Seat(3);
+  const auto& st = client.table.SpecialKongStacks;
+  ASSERT_EQ(right.RedKongs, 2);
+  ASSERT_EQ(right.WildKongs, 2);
+  int rowTop = -1;
+  for (int s = right.FirstConcealed; s < right.FirstConcealed + right.ConcealedCount; ++s)
+    rowTop = std::max(rowTop, Z(right.Slots[size_t(s)].Image));
+  EXPECT_LT(rowTop, Z(st[4][3]));
+  EXPECT_LT(Z(st[4][3]), Z(st[5][3]));
+  EXPECT_LT(Z(st[5][3]), Z(st[0][3])) << "the red stack last, in front";
+  EXPECT_LT(Z(st[0][3]), Z(st[1][3]));
+}
+
 TEST_F(Restore, NoPiziTileNamedAndChiKindsAndAPengBesideAChi) {
   Header(4, 7, 5, 0x27);
   Dispatch(SeatMessage(2, Exposed({0x21, 0x22, 0x23, 0x81, 0x81, 0x81, 0x82, 0x83})));
@@ -301,6 +320,18 @@ TEST_F(Restore, CountersAcrossTheFourMessagesAndASecondRestore) {
   Header();
   Dispatch(SeatMessage(2, Concealed(1)));
   EXPECT_EQ(Seat(2).Slots[4].Image, front) << "the second restore starts at WallFront again";
+}
+
+TEST_F(Restore, AHeaderBeforeTheFourthMessageStartsTheCountAgain) {
+  Header();
+  Dispatch(SeatMessage(0, {}));
+  Dispatch(SeatMessage(1, {}));
+  Header();
+  const int16_t front = client.table.WallFront;
+  for (int side = 0; side < 3; ++side) Dispatch(SeatMessage(side, {}, 50));
+  EXPECT_EQ(client.table.WallFront, front) << "three messages of this restore: not finished";
+  Dispatch(SeatMessage(3, {}, 50));
+  EXPECT_EQ(client.table.WallFront, (front + 50) % 136) << "finished at the fourth";
 }
 
 struct WallRow {
@@ -521,6 +552,8 @@ TEST_F(Spectator, EverySideShowsItsCoinsAndBothBoardsTheirNamesAndPortraits) {
     EXPECT_EQ(hero.Tou(side).PictureId(), form.Tou(side).PictureId());
   }
   EXPECT_EQ(score.Tou(1).PictureId(), client.display.FacePictures[9]);
+  EXPECT_TRUE(form.ZhiNan->Visible()) << "the compass of the watched seat";
+  EXPECT_EQ(form.ZhiNan->PictureId(), client.display.CompassPictures[0]);
 }
 
 TEST_F(Spectator, NegativeBreakAndWatchedIdMissing) {
