@@ -65,6 +65,13 @@ bool IsSingleByteChar(const QString& text) {
   return platform::EncodeGbk(text.left(length)).size() == 1;
 }
 
+QString BoardNumber(double v) {
+  if (v == 0) return QStringLiteral("0");
+  return QString::number(v, 'g', 15);
+}
+
+QString CoinsText(double coins, const QString& currency) { return BoardNumber(coins) + currency; }
+
 QString PadLeft(const QString& text, int16_t width) {
   if (text.size() >= width) return text;
   return QString(width - text.size(), QChar(' ')) + text;

@@ -34,6 +34,12 @@ bool IsSingleByteChar(const QString& text);
 // characters or more comes back unchanged.
 QString PadLeft(const QString& text, int16_t width);
 
+// A number as the boards, labels and captions write it: at most 15 significant digits, whole values
+// without a decimal point, "0" for either zero.
+QString BoardNumber(double value);
+// A player's coins as a coin label shows them: the number, then the currency word.
+QString CoinsText(double coins, const QString& currency = QStringLiteral("金币"));
+
 // True for a text of one or more ASCII digits: the only text that may become part of a file name.
 bool DigitsOnly(const QString& text);
 

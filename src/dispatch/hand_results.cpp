@@ -30,13 +30,12 @@ constexpr int16_t kPatternTextItem = 0x0108;
 // A seat's count stops here: four messages fill its items, a fifth marks the extras.
 constexpr int16_t kResultCountLimit = 5;
 
-// The side of a received seat, or -1 (logged) for a byte that is no seat.
+// The side of a received seat. A mask of several bits (or none) still takes the side that
+// RelativeSide gives it and counts toward the hand's messages, so that one bad seat byte neither
+// hides the board nor holds the departures for the rest of the hand.
 int SideOf(Client& c, CommandRecord& cmd, const char* what) {
   const uint8_t bit = static_cast<uint8_t>(cmd.Seat & 15);
-  if (!IsSeatBit(bit)) {
-    qWarning("%s: seat %d is no seat", what, cmd.Seat);
-    return -1;
-  }
+  if (!IsSeatBit(bit)) qWarning("%s: seat %d is no seat bit; its side is taken as RelativeSide gives it", what, cmd.Seat);
   const int side = SideOfSeat(c, bit);
   cmd.Seat = static_cast<int16_t>(side);
   return side;
@@ -83,7 +82,6 @@ void HandScoreCommand(Client& c, CommandRecord& cmd) {
     d.ZhahuNoticeArmed = 0;
   }
   const int side = SideOf(c, cmd, "CmdHandScore");
-  if (side < 0) return;
   const PacketFields packet(c.connection.CurrentPacket);
   ScoreBoard& score = ScoreWindow(c);
   score.State(side).Clear();
@@ -117,7 +115,6 @@ void HandScoreCommand(Client& c, CommandRecord& cmd) {
 void ResultItemsCommand(Client& c, CommandRecord& cmd) {
   DispatchState& d = c.dispatch;
   const int side = SideOf(c, cmd, "CmdResultItems");
-  if (side < 0) return;
   const size_t s = static_cast<size_t>(side);
   const PacketFields packet(c.connection.CurrentPacket);
   int16_t& count = d.ResultItems[s][kResultItemCount];

@@ -82,7 +82,7 @@ void HideFace(Client& c, int side) {
 // The plug-in hears of every player with coins; a refusal switches it off for this table.
 void TellPlugin(Client& c, int side, uint8_t seatBit) {
   const PlayerInfo& info = c.dispatch.SeatInfo[side];
-  if (info.Coins == 0 || !c.social.ItemPlugin) return;
+  if (info.Coins <= 0 || !c.social.ItemPlugin) return;
   if (!ItemPluginSetUserinfo(c, info.Nickname, c.table.SeatTable[side].AccountName, seatBit, static_cast<int16_t>(side),
                              info.Credit != 0, info.Sex, info.BracketText, info.FaceCode)) {
     ShutdownItemPlugin(c, 0);
@@ -98,7 +98,7 @@ void FillSeatControls(Client& c, int side) {
   if (MainForm* f = c.display.form) {
     if (f->Tou.Exists(side)) LoadResourcePicture(c, face, kGif, &f->Tou(side));
     if (f->Nid.Exists(side)) f->Nid(side).SetCaption(QStringLiteral("[") + info.BracketText + QStringLiteral("] ") + info.Nickname);
-    if (f->Cash.Exists(side)) f->Cash(side).SetCaption(QString::number(info.Coins) + QStringLiteral("金币"));
+    if (f->Cash.Exists(side)) f->Cash(side).SetCaption(CoinsText(info.Coins));
     if (f->Level.Exists(side)) f->Level(side).SetCaption(info.LevelTitle);
   }
   SetAllHandsPlayer(c, side, info.Nickname, face);

@@ -224,8 +224,10 @@ void RestoreSeatTiles(Client& c, CommandRecord& cmd) {
   for (int k = 0; k < kPairs; ++k) {
     const uint8_t kind = fields.Byte(kPayloadStart + 2 * k) & 0xF0;
     const TileCode tile = fields.Byte(kPayloadStart + 2 * k + 1);
-    if ((kind == kExposedKind || kind == kConcealedKind) && !IsTileCode(tile)) {
-      qWarning("CmdRestoreState: pair %d holds %d, which is no tile; refused", k, tile);
+    // A concealed tile is drawn face down, so its code is kept as it came; an exposed one needs
+    // the picture of a tile.
+    if (kind == kExposedKind && !IsTileCode(tile)) {
+      qWarning("CmdRestoreState: pair %d shows %d, which is no tile; refused", k, tile);
       continue;
     }
     if (kind == kExposedKind)

@@ -33,7 +33,7 @@ void UpdateWealthLabel(Client& c, WealthForm form) {
       size = smallest < 100 ? (small ? 15 : 16) : (small ? 11 : 12);
       break;
     case WealthForm::PlayerLeft:
-      caption = QString::number(smallest < 1 ? 1 : smallest);
+      caption = QString::number(smallest < 10 ? 1 : smallest);
       size = SizeByLength(caption);
       break;
     case WealthForm::SeatFull:

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "results/meld_layout.h"
+#include "results/score_board.h"
 #include "results/single_kongs.h"
 #include "results/zhahu_notice.h"
 #include "sound/sound_engine.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
 constexpr int16_t kGreenDragonKongWord = 182;
 
 void PlaceBubble(Client& c, int side) {
@@ -45,12 +45,7 @@ void PlayVoiceName(Client& c, const QString& name) {
 }
 
 void MarkWinner(Client& c, int side) {
-  ResultsState& r = c.results;
-  if (r.WinnerSide >= 0) return;
-  r.ScoreNameColours.fill(kGreen);
-  r.WinnerSide = static_cast<int16_t>(side);
-  r.ScoreNameColours[static_cast<size_t>(side)] = kRed;
-  if (side != 0) return;
+  if (!MarkWinnerOnBoard(c, side) || side != 0) return;
   SetTileSize(c, 0, TileUse::Hand);
   SeatRecord& me = c.table.SeatTable[0];
   if (me.ConcealedCount >= 2 && (me.ConcealedCount - 2) % 3 == 0) return;
@@ -82,6 +77,14 @@ void RelayerRow(Client& c, int side) {
 }
 
 }  // namespace
+
+bool MarkWinnerOnBoard(Client& c, int side) {
+  if (c.results.WinnerSide >= 0 || side < 0 || side > 3) return false;
+  c.results.WinnerSide = static_cast<int16_t>(side);
+  ScoreBoard& board = ScoreWindow(c);
+  for (int k = 0; k < 4; ++k) board.ID(k).SetForeColor(k == side ? QColor(255, 0, 0) : QColor(0, 255, 0));
+  return true;
+}
 
 QString ClaimVoice(const Client& c, int side, const QString& ending) {
   const PlayerInfo& p = c.dispatch.SeatInfo[static_cast<size_t>(side & 3)];

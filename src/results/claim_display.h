@@ -9,6 +9,10 @@ struct Client;
 // as it came; the claim display decides what it shows.
 void ShowPlayerAction(Client& client, int16_t action, uint8_t seatBit, std::array<int16_t, 3>& tiles);
 
+// The first hu of a hand: WinnerSide := side and the results board's names coloured, the
+// winner red, the others green. False when the hand has its winner already.
+bool MarkWinnerOnBoard(Client& client, int side);
+
 // The claim voice file of the player at `side` with the given ending; empty when the player's
 // voice fields are not digits.
 QString ClaimVoice(const Client& client, int side, const QString& ending);

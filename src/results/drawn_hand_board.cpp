@@ -40,7 +40,7 @@ void FillRewardColumn(Client& c, ScoreBoard& score, HeroBoard& hero, int i) {
     r.ScoreInfoTexts[u].clear();
     r.ScoreInfoNames = {};
   }
-  if (MainForm* f = c.display.form; f && f->Cash.Exists(i)) f->Cash(i).SetCaption(BoardNumber(d.SeatInfo[u].Coins) + kCoins);
+  if (MainForm* f = c.display.form; f && f->Cash.Exists(i)) f->Cash(i).SetCaption(CoinsText(d.SeatInfo[u].Coins));
   score.State(i + 4).AddItem(QStringLiteral("最终分：") + BoardNumber(d.HandScores[u]) + kCoins);
   hero.Grade(i).AddItem(PadLeft(BoardNumber(d.HandScores[u]), 9) + kCoins);
   hero.sumScore(i).SetCaption(BoardNumber(r.RunningTotals[u]) + kCoins);

@@ -80,25 +80,20 @@ QString NameLine(const Client& c, int side) {
   return QStringLiteral("[") + info.BracketText + QStringLiteral("]") + info.Nickname;
 }
 
-// A reward piece ending in a colour: eight digits of a value up to 0xFFFFFF.
+// A reward piece ends in eight digits, its colour: they are cut off, and they colour the list when
+// their value is at most 0xFFFFFF. A tail that is no number stays with the text.
 bool TakeColour(QString& piece, int32_t& colour) {
   if (piece.size() < 8) return false;
   const QString tail = piece.right(8);
   if (!DigitsOnly(tail)) return false;
   const long value = tail.toLong();
+  piece.chop(8);
   if (value > 16777215) return false;
   colour = int32_t(value);
-  piece.chop(8);
   return true;
 }
 
 }  // namespace
-
-QString BoardNumber(double v) {
-  if (v == 0) return QStringLiteral("0");
-  if (v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(v, 'f', 0);
-  return QString::number(v, 'g', QLocale::FloatingPointShortest);
-}
 
 std::optional<QString> CapKind(int code) {
   if (code <= 0) return QString();
@@ -248,7 +243,7 @@ void ShowHandResult(Client& c) {
       r.ScoreInfoTexts[u].clear();
       for (QString& name : r.ScoreInfoNames) name.clear();
     }
-    if (form && form->Cash.Exists(i)) form->Cash(i).SetCaption(BoardNumber(d.SeatInfo[u].Coins) + currency);
+    if (form && form->Cash.Exists(i)) form->Cash(i).SetCaption(CoinsText(d.SeatInfo[u].Coins, currency));
     score.State(i + 4).AddItem(QStringLiteral("最终分：") + BoardNumber(scores[u]) + currency);
     hero.Grade(i).AddItem(PadLeft(BoardNumber(scores[u]), 9) + currency);
     hero.sumScore(i).SetCaption(BoardNumber(r.RunningTotals[u]) + currency);

@@ -18,6 +18,3 @@ void AddHuItems(Client& client, int column, int subjectSide);
 // The cap line of a cap code: empty for 0 or below, none for a code without a cap.
 std::optional<QString> CapKind(int code);
 
-// A number as the board writes it: whole values without a decimal point, others in their shortest
-// form.
-QString BoardNumber(double value);

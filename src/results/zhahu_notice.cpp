@@ -9,36 +9,28 @@
 
 void ZhahuNoticeDeleter::operator()(ZhahuNotice* notice) const { delete notice; }
 
-namespace {
-
-forms::Label* NoticeLabel(ZhahuNotice* on, double l, double t, double w, double h, const QString& text) {
-  auto* label = new forms::Label(on);
-  label->Move(l, t, w, h);
-  label->SetBackStyle(forms::BackTransparent);
-  label->SetForeColor(QColor(255, 255, 0));
-  label->SetFontName(QStringLiteral("宋体"));
-  label->SetFontSize(12);
-  label->SetFontBold(true);
-  label->SetCaption(text);
-  return label;
-}
-
-}  // namespace
-
 ZhahuNotice::ZhahuNotice(Client& client) : client_(client) {
   SetBorderless(true);
   setWindowFlag(Qt::Tool, true);  // not in the task bar
   setFixedSize(kZhahuWidth, kZhahuHeight);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(96, 32, 16));
-  setPalette(pal);
+  SetPicture(DesignPicture("zhahu.gif"));
   SetAlpha(200);
-  Label1 = NoticeLabel(this, 0, 22, kZhahuWidth, 20, QStringLiteral("当前番数不够！不能胡牌！"));
+  Label1 = new forms::Label(this);
+  Label1->Move(76, 24, 204, 16);
+  Label1->SetBackStyle(forms::BackTransparent);
+  Label1->SetForeColor(QColor(255, 255, 0));
+  Label1->SetFontName(QStringLiteral("楷体_GB2312"));
+  Label1->SetFontSize(12);
+  Label1->SetFontBold(true);
   Label1->SetAlignment(forms::AlignCenter);
-  imgClose = NoticeLabel(this, kZhahuWidth - 18, 2, 16, 16, QStringLiteral("×"));
-  Label1->Click = [this] { ZhahuNotice_Click(client_); };
-  imgClose->Click = [this] { ZhahuNotice_Click(client_); };
+  Label1->SetAutoSize(true);
+  // The text has no Click: a click on it is taken by the label and leaves the notice up.
+  Label1->SetCaption(QStringLiteral("当前番数不够！不能胡牌！"));
+  Image1 = new forms::Image(this);
+  Image1->SetStretch(true);
+  Image1->Move(332, 0, 16, 16);
+  Image1->SetPicture(DesignPicture("zhahu_close.gif"), -1);
+  Image1->Click = [this] { ZhahuNotice_Click(client_); };
 }
 
 void ZhahuNotice::mouseReleaseEvent(QMouseEvent* e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The notice that the server refused a hu for too few fan: a small borderless window over the
-// table. A click on it (its text or its close mark) hides it and clears ZhahuNoticeArmed.
+// table on its own panel picture. A click on the panel or its close box hides it and clears
+// ZhahuNoticeArmed; a click on the text does nothing.
 
 #include "forms/controls.h"
 #include "forms/window.h"
@@ -11,7 +12,7 @@ class ZhahuNotice final : public forms::Window {
  public:
   explicit ZhahuNotice(Client& client);
   forms::Label* Label1;   // the notice's text
-  forms::Label* imgClose;  // the close mark at the top right
+  forms::Image* Image1;  // the close box at the top right
 
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override;

@@ -30,7 +30,9 @@ QString TrimTrailingBlanks(const QString& text) {
   return text.left(e);
 }
 
-// Removes the first occurrence of what from text; the text on both sides of it stays.
+// Removes the first occurrence of what from text; the text on both sides of it stays. The prefix
+// is cut where it stands rather than as the box's first characters: text typed in front of it
+// (the caret moved home) would otherwise be lost and the prefix's tail sent in its place.
 QString RemoveFirst(const QString& text, const QString& what) {
   const qsizetype at = what.isEmpty() ? -1 : text.indexOf(what, 0, Qt::CaseSensitive);
   return at < 0 ? text : text.left(at) + text.mid(at + what.size());

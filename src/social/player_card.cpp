@@ -1,5 +1,6 @@
 #include "social/player_card.h"
 
+#include "core/general_helpers.h"
 #include "state/client.h"
 #include "table/main_form.h"
 
@@ -7,8 +8,6 @@ namespace {
 
 const char* const kCaptions[9] = {"玩家昵称", "性    别", "所 在 地", "积    分", "信 用 度",
                                   "登录次数", "掉线次数", "胜场次数", "败场次数"};
-
-QString Figure(double value) { return QString::number(value, 'g', 15); }
 
 }  // namespace
 
@@ -59,8 +58,8 @@ void OpenPlayerCard(Client& c, int side) {
   const std::array<QString, 9> values = {p.Nickname,
                                          p.Sex != 0 ? QStringLiteral("男") : QStringLiteral("女"),
                                          p.PlayerLocation,
-                                         Figure(static_cast<double>(p.Points)),
-                                         Figure(static_cast<double>(p.Credit)),
+                                         BoardNumber(static_cast<double>(p.Points)),
+                                         BoardNumber(static_cast<double>(p.Credit)),
                                          QString::number(p.Logins),
                                          QString::number(p.Drops),
                                          QString::number(p.Wins),

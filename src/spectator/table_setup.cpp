@@ -2,6 +2,7 @@
 
 #include "core/general_helpers.h"
 #include "results/all_hands_board.h"
+#include "results/score_board.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
@@ -29,9 +30,12 @@ void FillSideControls(Client& c, int side) {
     if (f->Tou.Exists(side)) LoadResourcePicture(c, face, QStringLiteral("GIF"), &f->Tou(side));
     if (f->Nid.Exists(side))
       f->Nid(side).SetCaption(QStringLiteral("[") + info.BracketText + QStringLiteral("] ") + info.Nickname);
-    if (f->Cash.Exists(side)) f->Cash(side).SetCaption(QString::number(info.Coins) + QStringLiteral("金币"));
+    if (f->Cash.Exists(side)) f->Cash(side).SetCaption(CoinsText(info.Coins));
     if (f->Level.Exists(side)) f->Level(side).SetCaption(info.LevelTitle);
   }
+  ScoreBoard& score = ScoreWindow(c);
+  score.ID(side).SetCaption(info.Nickname);
+  LoadResourcePicture(c, face, QStringLiteral("GIF"), &score.Tou(side));
   SetAllHandsPlayer(c, side, info.Nickname, face);
 }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
-
 // The blocking pauses hold the thread, so what they show is painted first.
 void PaintAndSleep(Client& c, float seconds) {
   if (MainForm* f = c.display.form) f->Pic1->widget().repaint();
@@ -102,14 +100,6 @@ void PresentClaim(Client& c, int side, int16_t action, int16_t kongTile) {
   PaintAndSleep(c, 2.0f);
   if (f.Speak.Exists(side - 1)) f.Speak(side - 1).SetVisible(false);
   f.Words->SetVisible(false);
-}
-
-void MarkWinner(Client& c, int side) {
-  ResultsState& r = c.results;
-  if (r.WinnerSide >= 0) return;
-  r.ScoreNameColours.fill(kGreen);
-  r.WinnerSide = static_cast<int16_t>(side);
-  r.ScoreNameColours[static_cast<size_t>(side)] = kRed;
 }
 
 // The tiles a meld shows must be tiles; the hu and the other values show none.
@@ -250,7 +240,7 @@ void WatchShowClaim(Client& c, int16_t action, uint8_t seatBit, std::array<int16
     case ActionExposedKong:
     case ActionConcealedKong: WatchKong(c, side, action, tiles); break;
     case ActionSingleKong: WatchSingleKong(c, side, tiles[2]); break;
-    case ActionHu: MarkWinner(c, side); break;
+    case ActionHu: MarkWinnerOnBoard(c, side); break;
     default: break;
   }
   RestackWatchedRow(c, side, action == ActionSingleKong);

@@ -47,8 +47,6 @@ struct ResultsState {
   // The results board and the all-hands board, made on first use; null until then.
   std::unique_ptr<ScoreBoard, ScoreBoardDeleter> Score;
   std::unique_ptr<HeroBoard, HeroBoardDeleter> Hero;
-  // The per-hand board's name colours by side (0xRRGGBB): the winner red, the others green.
-  std::array<uint32_t, 4> ScoreNameColours{};
   // The not-enough-fan notice, made on first use.
   std::unique_ptr<ZhahuNotice, ZhahuNoticeDeleter> frmZhahu;
 };

@@ -49,8 +49,20 @@ TEST_F(Departures, APlayerLeavingBetweenHandsRestartsTheReadyCountdown) {
   EXPECT_EQ(form.lbwealth->Caption(), "40") << "the smallest positive left";
   client.dispatch.WealthPerSeat = {0, 5, 0, 600};
   Deliver(Left("right"));
-  EXPECT_EQ(form.lbwealth->Caption(), "5") << "a figure below 10 is shown as it is";
+  EXPECT_EQ(form.lbwealth->Caption(), "1") << "a figure below 10 shows 1";
   EXPECT_EQ(form.lbwealth->FontSize(), 16);
+  client.dispatch.WealthPerSeat = {0, 0, 0, 10};
+  Deliver(Left("left"));
+  EXPECT_EQ(form.lbwealth->Caption(), "10");
+}
+
+TEST_F(Departures, WithoutAWealthFactorTheLabelGoesWithTheDeparture) {
+  client.dispatch.WealthValue = 0;
+  form.lbwealth->SetVisible(true);
+  form.Imgwealth->SetVisible(true);
+  Deliver(Left("top"));
+  EXPECT_FALSE(form.lbwealth->Visible());
+  EXPECT_FALSE(form.Imgwealth->Visible());
 }
 
 TEST_F(Departures, CountdownLengths) {
@@ -168,6 +180,7 @@ TEST_F(Departures, ReadyMarks) {
       {"ready before the first hand: mark, no preparing", 1, 0, true, false, true, false},
       {"ready after a hand with the others ready prepares", 1, 1, true, false, true, true},
       {"not ready shows no mark", 0, 1, true, false, false, false},
+      {"only 1 is ready: 2 shows no mark", 2, 1, true, false, false, false},
       {"not ready still prepares when the three marks are shown", 0, 1, true, true, true, true},
       {"not all ready", 1, 1, false, false, true, false},
   };

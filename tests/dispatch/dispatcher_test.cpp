@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "../sound/disk_audio.h"
 #include "dispatch_fixture.h"
+#include "sound/sound_engine.h"
 
 namespace {
 
@@ -58,6 +62,26 @@ TEST_F(Dispatcher, ADiscardOfAnySeatClearsTheArmedNotice) {
   EXPECT_EQ(client.dispatch.ZhahuNoticeArmed, 0);
   EXPECT_EQ(client.connection.CurrentCommand.Seat, 2) << "the seat bit, cut to its nibble";
   EXPECT_EQ(client.table.LastDiscardTile, 0x45) << "reached the other-seat discard display";
+}
+
+TEST(DispatcherSound, EveryDealPlaysTheDealSoundInBothModes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (int16_t watch : {0, -1}) {
+    SCOPED_TRACE(watch);
+    DispatchTable t;
+    InitSound(t.client);
+    if (!t.client.sound.Device) GTEST_SKIP() << "no dummy audio device";
+    t.client.sound.FunctionSoundsOn = -1;
+    t.client.sound.SoundFiles[SoundDeal] = dir.path() + "/deal.wav";
+    testing_support::WriteWave(t.client.sound.SoundFiles[SoundDeal], 22050, 2, testing_support::Signal(220500, 1, 1000));
+    t.Seat(4);
+    t.client.connection.WatchMode = watch;
+    t.Deliver(PacketBuilder(1).Seat(8).Params(0x11, 0x12, 0x13, 0x14));
+    EXPECT_TRUE(t.client.sound.Device->Playing(SoundDevice::kEffectChannel));
+    t.client.sound.Device.reset();
+  }
 }
 
 TEST_F(Dispatcher, DealsDrawsAndDiscardsReachThePlayDisplayOutsideWatchModeOnly) {

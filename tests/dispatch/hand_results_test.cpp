@@ -10,6 +10,7 @@
 #include "hand_table_fixture.h"
 #include "results/hero_board.h"
 #include "results/score_board.h"
+#include "results/zhahu_notice.h"
 
 using testing_support::PacketBuilder;
 
@@ -163,6 +164,30 @@ TEST_F(HandEnd, ResultItemsFillItemsCapsTitlesAndTheBoardAtTheSixteenth) {
   EXPECT_TRUE(client.loop.ReadyCountdownActive);
 }
 
+TEST_F(HandEnd, AHandScoreHidesTheNoticeOnlyWhenItIsArmed) {
+  ShowZhahuNotice(client);  // as for a refused hu of the local seat: not armed
+  Dispatch(Score(1, {}));
+  EXPECT_TRUE(client.results.frmZhahu->isVisible());
+  client.dispatch.ZhahuNoticeArmed = -1;
+  Dispatch(Score(2, {}));
+  EXPECT_FALSE(client.results.frmZhahu->isVisible());
+  EXPECT_EQ(client.dispatch.ZhahuNoticeArmed, 0);
+}
+
+TEST_F(HandEnd, ASeatOfSeveralBitsStillCountsTowardTheBoard) {
+  for (int side = 0; side < 4; ++side) Dispatch(Score(side, {}).Seat(side == 2 ? 0x03 : Bit(side)));
+  EXPECT_TRUE(ScoreWindow(client).isVisible()) << "the drawn hand's board";
+  EXPECT_EQ(client.loop.DeferPlayerLeft, 0);
+
+  HandEndTable won;
+  for (int side = 0; side < 4; ++side) won.Dispatch(Score(side, {side == 1 ? quint8(9) : quint8(0)}));
+  for (int side = 0; side < 4; ++side)
+    for (int m = 0; m < 4; ++m) won.Dispatch(Items(side, {0, 0, 1, 0}).Seat(side == 3 && m == 1 ? 0x0F : Bit(side)));
+  EXPECT_EQ(won.client.dispatch.ResultMessageCount, 16);
+  EXPECT_TRUE(ScoreWindow(won.client).isVisible()) << "the won hand's board";
+  EXPECT_EQ(won.client.loop.DeferPlayerLeft, 0);
+}
+
 TEST_F(HandEnd, AZeroCapKeepsTheOldOneAndExtraMessagesStopCounting) {
   client.dispatch.CapCodes[1] = 8;
   for (int m = 0; m < 4; ++m) Dispatch(Items(1, {7, 7, 7, 0}));
@@ -183,6 +208,25 @@ TEST_F(HandEnd, PatternTextEndsAtItsZeroOrAtTheLastByte) {
   for (int i = 16; i < kPacketSize; ++i) full.Byte(i, 'a');
   Dispatch(full);
   EXPECT_EQ(client.results.PatternText, QString(kPacketSize - 16, 'a'));
+}
+
+TEST_F(HandEnd, TheFourthItemsOfASeatReadTheCapAndTheScoresSignByTheirBits) {
+  struct Row {
+    int params2, params3;
+    int16_t cap;
+    double score;
+  } rows[] = {
+      {1, 0x0800, 8, 1500},  {1, 0x0F00, 8, 1500},     {1, 0x0700, 4, 1500},   {1, 0x0200, 2, 1500},
+      {0, 0x0000, 3, -1500}, {0x0100, 0, 3, -1500}, {0x0101, 0, 3, 1500},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << std::hex << r.params2 << " " << r.params3);
+    client.dispatch.CapCodes[2] = 3;
+    client.dispatch.ResultMessageCount = 3;
+    Dispatch(Items(2, {0, 0, r.params2, r.params3}).Byte(16, 0xDC).Byte(17, 0x05));
+    EXPECT_EQ(client.dispatch.CapCodes[2], r.cap);
+    EXPECT_EQ(client.dispatch.HandScores[2], r.score);
+  }
 }
 
 TEST_F(HandEnd, ALevelTitleOfTwoPairs) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hand_table_fixture.h"
 #include "net/packet_codec.h"
 #include "windows/exit_dialogs.h"
@@ -141,6 +143,19 @@ TEST(HandStart, TheDealerSideAndItsBreak) {
   EXPECT_EQ(t.client.table.WallFront, 20);
   EXPECT_EQ(t.client.table.WallBack, 18);
   EXPECT_EQ(t.client.connection.CurrentCommand.Params[0], 1) << "the die of 0 counts as 1";
+}
+
+TEST(HandStart, TheDealerMarksShowWithTheWindInFront) {
+  HandDispatchTable t;
+  t.form.Zhuang->ZOrder(forms::SendToBack);
+  t.form.Host->ZOrder(forms::BringToFront);
+  t.Dispatch(HandStart(4, {1, 2, 3, 4}, 0));
+  EXPECT_TRUE(t.form.ZhiNan->Visible());
+  EXPECT_TRUE(t.form.Host->Visible());
+  EXPECT_TRUE(t.form.Zhuang->Visible());
+  const std::vector<forms::Control*> order = t.form.Pic1->StackingOrder();
+  const auto at = [&](forms::Control* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+  EXPECT_GT(at(t.form.Zhuang), at(t.form.Host)) << "the wind character over the dealer picture";
 }
 
 TEST(HandStart, WatchModeClearsTheTableFirst) {

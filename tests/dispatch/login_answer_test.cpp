@@ -17,7 +17,15 @@ TEST_F(LoginAnswer, AcceptedAdmitsWithTheTablesTimingAndPage) {
   client.dispatch.HandsPlayed = 3;
   client.loop.LoginPending = -1;
   form.Chat->SetText("typed");
+  client.loop.Hold129Armed = -1;
+  client.loop.Hold386Armed = -1;
+  client.social.WhisperPrefix = "你对右说: ";
+  client.social.WhisperTarget = 8;
   Deliver(Answer(1).Param(0, 3).Param(1, 0x1A).Payload(16, "http://127.0.0.1/t"));
+  EXPECT_EQ(client.loop.Hold129Armed, 0);
+  EXPECT_EQ(client.loop.Hold386Armed, 0) << "nothing parked after the login";
+  EXPECT_TRUE(client.social.WhisperPrefix.isEmpty()) << "no whisper survives the login";
+  EXPECT_EQ(client.social.WhisperTarget, 0);
   EXPECT_EQ(client.dispatch.TableInputEnabled, -1);
   EXPECT_EQ(client.dispatch.IdleTimeoutLimit, 3);
   EXPECT_EQ(client.loop.TurnTimeout, 10) << "the high nibble of byte 11 is dropped";

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "hand_table_fixture.h"
+#include "results/hero_board.h"
+#include "results/score_board.h"
 #include "spectator/snapshot_layout.h"
 #include "table/resource_pictures.h"
 
@@ -165,6 +167,25 @@ TEST_F(Restore, SideZeroConcealedRowFaceDownInPayloadOrder) {
   }
 }
 
+TEST_F(Restore, ConcealedCodesAreTakenAsTheyComeExposedOnesNeedATile) {
+  Header();
+  const int16_t front = client.table.WallFront;
+  Dispatch(SeatMessage(2, std::vector<Pair>(13, Pair{0x10, 0x00})));
+  const SeatRecord& s = Seat(2);
+  EXPECT_EQ(s.ConcealedCount, 13);
+  EXPECT_EQ(client.dispatch.SnapshotDrawn, 13) << "the wall gives up as many images as the server counts";
+  for (int slot = s.FirstConcealed; slot < s.FirstConcealed + 13; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(s.Slots[slot].Image, (front + slot - s.FirstConcealed) % 136);
+    EXPECT_TRUE(Img(s.Slots[slot].Image).Visible());
+    EXPECT_EQ(PictureOf(s.Slots[slot].Image), TilePicture(StandingBackPicture(2)));
+  }
+  Dispatch(SeatMessage(1, {{0x20, 0x00}, {0x20, 0x30}, {0x1F, 0x99}}));
+  EXPECT_EQ(Seat(1).LastMeldSlot, 4) << "exposed pairs without a tile are refused";
+  EXPECT_EQ(Seat(1).ConcealedCount, 1) << "the concealed pair of code 0x99 is kept";
+  EXPECT_EQ(client.dispatch.SnapshotDrawn, 14);
+}
+
 TEST_F(Restore, SideOneKongAndPengAndTheSlotsPlayContinuesFrom) {
   Header();
   const int16_t front = client.table.WallFront;
@@ -217,6 +238,25 @@ TEST_F(Restore, SpecialStacks) {
   EXPECT_EQ(Top(stacks[0][0]), own.HandY);
   EXPECT_EQ(Top(stacks[1][0]), own.HandY - 18);
   EXPECT_EQ(own.LastMeldSlot, 3) << "stack tiles take no slot";
+}
+
+// Side 3 stacks down the screen: its row to the back, then its wild and red stacks to the front.
+TEST_F(Restore, TheRightSeatsStacksLieOverItsRow) {
+  Header(4, 7, 5, 0x27);
+  std::vector<Pair> pairs = Exposed({0x15, 0x15, 0x27, 0x27});
+  for (const Pair& p : Concealed(6)) pairs.push_back(p);
+  Dispatch(SeatMessage(3, pairs));
+  const SeatRecord& right = Seat(3);
+  const auto& st = client.table.SpecialKongStacks;
+  ASSERT_EQ(right.RedKongs, 2);
+  ASSERT_EQ(right.WildKongs, 2);
+  int rowTop = -1;
+  for (int s = right.FirstConcealed; s < right.FirstConcealed + right.ConcealedCount; ++s)
+    rowTop = std::max(rowTop, Z(right.Slots[size_t(s)].Image));
+  EXPECT_LT(rowTop, Z(st[4][3]));
+  EXPECT_LT(Z(st[4][3]), Z(st[5][3]));
+  EXPECT_LT(Z(st[5][3]), Z(st[0][3])) << "the red stack last, in front";
+  EXPECT_LT(Z(st[0][3]), Z(st[1][3]));
 }
 
 TEST_F(Restore, NoPiziTileNamedAndChiKindsAndAPengBesideAChi) {
@@ -280,6 +320,18 @@ TEST_F(Restore, CountersAcrossTheFourMessagesAndASecondRestore) {
   Header();
   Dispatch(SeatMessage(2, Concealed(1)));
   EXPECT_EQ(Seat(2).Slots[4].Image, front) << "the second restore starts at WallFront again";
+}
+
+TEST_F(Restore, AHeaderBeforeTheFourthMessageStartsTheCountAgain) {
+  Header();
+  Dispatch(SeatMessage(0, {}));
+  Dispatch(SeatMessage(1, {}));
+  Header();
+  const int16_t front = client.table.WallFront;
+  for (int side = 0; side < 3; ++side) Dispatch(SeatMessage(side, {}, 50));
+  EXPECT_EQ(client.table.WallFront, front) << "three messages of this restore: not finished";
+  Dispatch(SeatMessage(3, {}, 50));
+  EXPECT_EQ(client.table.WallFront, (front + 50) % 136) << "finished at the fourth";
 }
 
 struct WallRow {
@@ -413,10 +465,11 @@ TEST_F(Restore, LaterDrawsComeFromTheRestoredPointers) {
 }
 
 // A spectator's CmdUserInfo: seat bit, user id, face code and nickname.
-PacketBuilder WatchedInfo(uint8_t seat, uint64_t id, const char* face = "m1", const char* nick = "n") {
+PacketBuilder WatchedInfo(uint8_t seat, uint64_t id, const char* face = "m1", const char* nick = "n", uint64_t coins = 0) {
   PacketBuilder b(CmdUserInfo);
   b.Seat(seat).Gbk(16, QString::fromUtf8(nick)).Gbk(48, QString::fromLatin1(face)).Gbk(168, QString::fromUtf8(nick));
   for (int i = 0; i < 8; ++i) b.Byte(226 + i, static_cast<quint8>(id >> (8 * i)));
+  for (int i = 0; i < 8; ++i) b.Byte(96 + i, static_cast<quint8>(coins >> (8 * i)));
   return b;
 }
 
@@ -476,6 +529,31 @@ TEST_F(Spectator, HeaderDealerBreaksTheWallAndPortraits) {
   EXPECT_EQ(client.dispatch.WatchViewLive, -1);
   EXPECT_EQ(client.table.WallFront, (24 + 53) % 136);
   EXPECT_EQ(Seat(2).Slots[4].Image, 24 + 26) << "side 2's tiles follow sides 0 and 1";
+}
+
+TEST_F(Spectator, EverySideShowsItsCoinsAndBothBoardsTheirNamesAndPortraits) {
+  // Watched at bit 1: bits 8, 4, 2 are sides 1, 2, 3.
+  Dispatch(WatchedInfo(1, 77, "w1", "看者", 1234567));
+  Dispatch(WatchedInfo(8, 2, "m10", "左家", 10000000));
+  Dispatch(WatchedInfo(2, 3, "m2", "右家", 0));
+  Dispatch(WatchedInfo(4, 4, "w3", "对家", 999999999999));
+  const struct {
+    const char* name;
+    const char* cash;
+  } want[4] = {{"看者", "1234567金币"}, {"左家", "10000000金币"}, {"对家", "999999999999金币"}, {"右家", "0金币"}};
+  ScoreBoard& score = ScoreWindow(client);
+  HeroBoard& hero = HeroWindow(client);
+  for (int side = 0; side < 4; ++side) {
+    SCOPED_TRACE(side);
+    EXPECT_EQ(form.Cash(side).Caption(), QString::fromUtf8(want[side].cash));
+    EXPECT_EQ(score.ID(side).Caption(), QString::fromUtf8(want[side].name));
+    EXPECT_EQ(hero.ID(side).Caption(), QString::fromUtf8(want[side].name));
+    EXPECT_EQ(score.Tou(side).PictureId(), form.Tou(side).PictureId());
+    EXPECT_EQ(hero.Tou(side).PictureId(), form.Tou(side).PictureId());
+  }
+  EXPECT_EQ(score.Tou(1).PictureId(), client.display.FacePictures[9]);
+  EXPECT_TRUE(form.ZhiNan->Visible()) << "the compass of the watched seat";
+  EXPECT_EQ(form.ZhiNan->PictureId(), client.display.CompassPictures[0]);
 }
 
 TEST_F(Spectator, NegativeBreakAndWatchedIdMissing) {

@@ -65,6 +65,10 @@ TEST(SeatInfoRecord, TextFieldEdges) {
        &PlayerInfo::PlayerLocation, ""},
       {"a bracket pair of two ASCII bytes is kept", Record().Payload(184, QByteArray("AB\xc4\xe3", 4)),
        &PlayerInfo::BracketText, "AB你"},
+      {"a location of four double-byte characters fills its eight bytes", Record().Gbk(72, "北京上海").Byte(80, 0xc4),
+       &PlayerInfo::PlayerLocation, "北京上海"},
+      {"a bracket text of twelve double-byte characters fills its 24 bytes",
+       Record().Gbk(184, "会员会员会员会员会员会员").Byte(208, 0xc4), &PlayerInfo::BracketText, "会员会员会员会员会员会员"},
       {"an account ends at its 16th byte", Record().Payload(168, QByteArray(16, 'x')).Byte(184, 'y'),
        &PlayerInfo::Account, QString(16, 'x')},
   };

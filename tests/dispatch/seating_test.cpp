@@ -72,6 +72,15 @@ TEST_F(Seating, TheFourthSeatNameSeatsThePlayers) {
   EXPECT_EQ(pluginCalls, (QStringList{"ClearUser 1", "ClearUser 2", "ClearUser 3"}));
 }
 
+TEST_F(Seating, ThirdArrivalDuringAHandLeavesTheTableAsItIs) {
+  client.dispatch.HandStarted = -1;
+  form.setWindowState(Qt::WindowMinimized);
+  for (int i = 1; i <= 3; ++i) Deliver(UserInfo{.seat = 0, .nickname = QString("p%1").arg(i)}.Bytes());
+  EXPECT_EQ(client.dispatch.OthersSeated, 3);
+  EXPECT_TRUE(form.isMinimized()) << "the table is not brought up";
+  EXPECT_TRUE(LobbyFrames().isEmpty());
+}
+
 TEST_F(Seating, WatchModeKeepsTheKeepAliveThroughTheSeries) {
   client.connection.WatchMode = -1;
   client.loop.TimerKeepAlive.SetEnabled(true);
@@ -96,12 +105,12 @@ TEST(PortraitIndex, CodesOfTheRuleAndOutsideIt) {
 TEST_F(Seating, PlayersBeforeTheSeatsTakeTheirSidesInOrder) {
   client.connection.ItemPluginAllowed = 1;
   form.setWindowState(Qt::WindowMinimized);
-  UserInfo own{.seat = 15, .nickname = "我", .face = "w3", .coins = 1200, .account = "me", .level = "新手", .bracket = "VIP"};
+  UserInfo own{.seat = 15, .nickname = "我", .face = "w3", .coins = 1234567, .account = "me", .level = "新手", .bracket = "VIP"};
   client.input.ButtonLatch[2] = -1;
   Deliver(own.Bytes());
   EXPECT_EQ(client.input.ButtonLatch[2], 0) << "the start button reacts again";
   EXPECT_EQ(form.Nid(0).Caption(), "[VIP] 我");
-  EXPECT_EQ(form.Cash(0).Caption(), "1200金币");
+  EXPECT_EQ(form.Cash(0).Caption(), "1234567金币");
   EXPECT_EQ(form.Level(0).Caption(), "新手");
   EXPECT_EQ(Face(0), "403");
   EXPECT_EQ(client.dispatch.SeatDisplay[1][0], "12");
@@ -189,6 +198,13 @@ TEST_F(Seating, TheOwnSeatBitOnlyTellsThePluginAndSetsTheWealth) {
   EXPECT_EQ(form.lbwealth->Caption(), "123456");
   EXPECT_EQ(form.lbwealth->FontSize(), 18) << "the short form keeps the font";
   EXPECT_TRUE(form.Imgwealth->Visible());
+
+  pluginCalls.clear();
+  form.Tou(0).SetVisible(true);
+  client.dispatch.SeatInfo[0].Coins = -40;  // a hand's loss settled below 0
+  Deliver(UserInfo{.seat = 4, .account = "zz"}.Bytes());
+  EXPECT_TRUE(pluginCalls.isEmpty()) << "only a player with coins above 0 is told";
+  EXPECT_TRUE(form.Tou(0).Visible());
 }
 
 TEST_F(Seating, OtherSeatsAndThePlugin) {
@@ -310,6 +326,27 @@ TEST_F(Seating, PickVoicesBySex) {
       if (row.sex[s] > 1) {
         EXPECT_EQ(info.VoiceNumber, "77");
       }
+    }
+  }
+}
+
+// Each slot's voice number: a player whose draw is taken gets the lowest free slot.
+TEST_F(Seating, EachVoiceSlotHasItsNumber) {
+  const char* male[5] = {"10", "20", "30", "40", "20"};
+  const char* female[6] = {"10", "20", "30", "10", "20", "30"};
+  for (int sex : {0, 1}) {
+    for (int free = 0; free < (sex ? 5 : 6); ++free) {
+      SCOPED_TRACE(testing::Message() << "sex " << sex << " slot " << free);
+      SeatingTable t;
+      auto& taken = sex ? t.client.dispatch.MaleVoiceSlots : t.client.dispatch.FemaleVoiceSlots;
+      taken.fill(-1);
+      taken[size_t(free)] = 0;
+      for (PlayerInfo& info : t.client.dispatch.SeatInfo) info.Sex = 2;
+      t.client.dispatch.SeatInfo[1].Sex = uint8_t(sex);
+      platform::Random random;
+      random.Seed(3);
+      PickVoices(t.client, random);
+      EXPECT_EQ(t.client.dispatch.SeatInfo[1].VoiceNumber, sex ? male[free] : female[free]);
     }
   }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/table_state.h"
+#include "dispatch/wealth_label.h"
 #include "dispatch_fixture.h"
 #include "lobby/lobby_window.h"
+#include "results/hero_board.h"
 
 namespace {
 
@@ -161,6 +163,7 @@ TEST_F(TableState, PlayersLeftOfOthersBreakTheTableUp) {
   EXPECT_EQ(Line(1), "右,请退出重新开始游戏.");
   ASSERT_TRUE(client.windows.frmOtherExit);
   EXPECT_EQ(client.windows.frmOtherExit->Label1->Caption(), "玩家右,退出了游戏！游戏结束！");
+  EXPECT_TRUE(HeroWindow(client).isVisible()) << "the all-hands board comes up";
   EXPECT_FALSE(client.loop.TimerBong.Enabled());
   EXPECT_FALSE(fake.exit.ended);
 }
@@ -255,6 +258,24 @@ TEST_F(TableState, OutOfCoins) {
     EXPECT_EQ(t.form.lbwealth->FontSize(), 12);
     EXPECT_FALSE(t.client.loop.TimerKeepAlive.Enabled());
     EXPECT_EQ(t.client.loop.LoggedIn, 0);
+  }
+}
+
+TEST(WealthLabel, TheOutOfCoinsFormsSizesAtBothScales) {
+  struct Row {
+    float scale;
+    int32_t smallest;
+    double size;
+  } rows[] = {{1.0f, 99, 16}, {1.0f, 100, 12}, {0.78125f, 99, 15}, {0.78125f, 100, 11}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.scale << " " << r.smallest);
+    LaidOutTable t(r.scale);
+    t.client.dispatch.WealthValue = 5;
+    t.client.dispatch.WealthPerSeat = {0, r.smallest, 0, 0};
+    UpdateWealthLabel(t.client, WealthForm::OutOfCoins);
+    EXPECT_EQ(t.form.lbwealth->Caption(), QString::number(r.smallest));
+    EXPECT_EQ(t.form.lbwealth->FontSize(), r.size);
+    EXPECT_TRUE(t.form.lbwealth->Visible());
   }
 }
 

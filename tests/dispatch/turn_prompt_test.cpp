@@ -38,6 +38,8 @@ TEST(TurnPrompt, AnswerStateButtonsAndCountdownByPrompt) {
       {"132 with low fan: refused with options", 1, 132, true, 10, false, 13, 0, 10, 0b01001, HuRefusedWithOptions,
        -1, 7, 0},
       {"128 with low fan: refused", 1, 128, true, 10, false, 14, 0, 10, 0b01000, HuRefused, -1, 7, -1},
+      {"144 with low fan: the kong is an option", 1, 144, true, 10, false, 14, 0, 10, 0b01100, HuRefusedWithOptions,
+       -1, 144, -1},
       {"low fan without hu is not read", 1, 8, true, 10, false, 13, 0, 10, 0b00010, 9, 0, 7, 0},
       {"112: one kong button for three kongs", 1, 112, false, 10, false, 14, 0, 10, 0b00100, 9, 0, 112, -1},
       {"bit 2 offers no button", 1, 2, false, 10, false, 13, 0, 10, 0, 9, 0, 7, 0},

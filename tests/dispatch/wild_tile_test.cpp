@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "dispatch/wild_tile.h"
 #include "sound/sound_device.h"
@@ -54,6 +55,10 @@ TEST(WildTile, PiziTileByRuleAndIndicator) {
     EXPECT_TRUE(*panel.Picture() == *store.Picture()) << "the plain panel picture";
     EXPECT_DOUBLE_EQ(t.form.VQX_Image->Left(), panel.Left() + (on ? 15 : 20));
     EXPECT_DOUBLE_EQ(t.form.VQX_Image->Top(), panel.Top() + (on ? 55 : 59));
+    if (on) {
+      EXPECT_DOUBLE_EQ(t.form.PZ_Image->Left(), t.form.VQX_Image->Left() + 50) << "the pizi tile beside the wild one";
+      EXPECT_DOUBLE_EQ(t.form.PZ_Image->Top(), t.form.VQX_Image->Top());
+    }
     EXPECT_FALSE(t.form.uc_lianWex->Visible()) << "no run, no animation";
     EXPECT_EQ(t.fake.clock.NowMs(), 1'000'000) << "and no wait";
   }
@@ -110,6 +115,40 @@ TEST(WildTile, RunAnimationWaitIsBounded) {
   EXPECT_EQ(t.client.dispatch.WildRunCount, 3);
   ASSERT_FALSE(*t.form.lianwexImg->Picture() == *t.form.wexalImg->Picture());
   EXPECT_TRUE(*t.form.WeXal->Picture() == *t.form.lianwexImg->Picture()) << "the run panel picture";
+}
+
+// The manual clock with a look at the table each time a wait hands control to the event loop.
+class EventHookClock final : public platform::Clock {
+ public:
+  explicit EventHookClock(testing_support::ManualClock& inner) : inner_(inner) {}
+  qint64 NowMs() const override { return inner_.NowMs(); }
+  void SleepMs(qint64 ms) override { inner_.SleepMs(ms); }
+  void ProcessPendingEvents() override {
+    if (onEvents) onEvents();
+    inner_.ProcessPendingEvents();
+  }
+  void Arm(platform::TimerControl* timer) override { inner_.Arm(timer); }
+  void Disarm(platform::TimerControl* timer) override { inner_.Disarm(timer); }
+  std::function<void()> onEvents;
+
+ private:
+  testing_support::ManualClock& inner_;
+};
+
+TEST(WildTile, TheRunPlaysOverItsBackPicture) {
+  HandDispatchTable t;
+  EventHookClock hook(t.fake.clock);
+  bool backShown = false, animationShown = false;
+  hook.onEvents = [&] {
+    backShown = backShown || t.form.img_lianWexBack->Visible();
+    animationShown = animationShown || t.form.uc_lianWex->Visible();
+  };
+  t.fake.platform.clock = &hook;
+  t.Dispatch(WildTile(3, 0x29, 0x28, 0));
+  t.fake.platform.clock = &t.fake.clock;
+  EXPECT_TRUE(backShown);
+  EXPECT_TRUE(animationShown);
+  EXPECT_FALSE(t.form.img_lianWexBack->Visible()) << "both go when the pass ends";
 }
 
 // The run's sound on the effect channel, through the real device (SDL's dummy driver).

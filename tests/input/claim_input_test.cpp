@@ -200,6 +200,16 @@ TEST(ClaimButtons, TheThreeHuModes) {
     EXPECT_EQ(t.client.input.State, InputAnswered);
   }
   {
+    SCOPED_TRACE("refused while the table is minimised");
+    ClaimTable t(kPairHand);
+    t.Prompt(ActionPass | ActionHu, true);
+    t.client.dispatch.ZhahuNoticeArmed = 0;
+    t.form.setWindowState(Qt::WindowMinimized);
+    t.ClickButton(3);
+    EXPECT_FALSE(t.NoticeShown());
+    EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, 0) << "left as it was";
+  }
+  {
     SCOPED_TRACE("refused with the peng offered");
     ClaimTable t(kPairHand);
     t.OtherDiscard(3, 0x45);
@@ -227,6 +237,8 @@ TEST(ClaimButtons, TheThreeHuModes) {
     t.client.dispatch.ZhahuNoticeArmed = -1;
     ShowZhahuNotice(t.client);
     QTest::mouseClick(t.client.results.frmZhahu->Label1, Qt::LeftButton);
+    EXPECT_TRUE(t.NoticeShown()) << "the text takes no click";
+    QTest::mouseClick(t.client.results.frmZhahu->Image1, Qt::LeftButton);
     EXPECT_FALSE(t.NoticeShown());
     EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, 0);
   }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "../sound/disk_audio.h"
 
+#include "forms/fonts.h"
 #include "input/claim_choices.h"
 #include "results/claim_display.h"
+#include "results/score_board.h"
 #include "results/single_kongs.h"
 #include "results/zhahu_notice.h"
 #include "sound/sound_engine.h"
@@ -167,6 +171,69 @@ TEST(MeldLayout, OtherSidesFirstMelds) {
     }
     if (r.side == 3) {
       EXPECT_LT(t.Z(second), t.Z(first));
+    }
+  }
+}
+
+// After a claim the claimer's row overlaps down the screen again: on side 1 each tile lies over
+// the one before it, on side 3 under it.
+TEST(MeldLayout, TheClaimersRowIsStackedAgainInSlotOrder) {
+  for (int side : {1, 3}) {
+    SCOPED_TRACE(side);
+    ClaimShow t;
+    t.OtherDiscard(side == 1 ? 2 : 1, 0x23);
+    const SeatRecord& s = t.Seat(side);
+    for (int i = s.FirstConcealed; i < s.FirstConcealed + s.ConcealedCount; ++i)
+      t.SlotImg(side, i).ZOrder(side == 1 ? forms::SendToBack : forms::BringToFront);  // the wrong way round
+    t.Action(side, ActionPeng, 0x23, 0x23, 0x23);
+    for (int i = s.FirstConcealed + 1; i < s.FirstConcealed + s.ConcealedCount; ++i) {
+      SCOPED_TRACE(i);
+      if (side == 1) {
+        EXPECT_GT(t.Z(t.ImageOf(side, i)), t.Z(t.ImageOf(side, i - 1)));
+      } else {
+        EXPECT_LT(t.Z(t.ImageOf(side, i)), t.Z(t.ImageOf(side, i - 1)));
+      }
+    }
+  }
+}
+
+// Where the row's moved end tile and a kong's fourth tile lie, by side, at both scales.
+TEST(MeldLayout, TheMovedRowEndAndTheKongsFourthTileBySideAndScale) {
+  for (float scale : {1.0f, 0.78125f}) {
+    for (int side = 1; side <= 3; ++side) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " side " << side);
+      {
+        ClaimShow t(scale);
+        t.OtherDiscard(1, side == 1 ? 0x11 : 0x23);  // the dealer's first discard: 13 tiles each
+        if (side == 1) t.OtherDiscard(2, 0x23);
+        t.Action(side, ActionPeng, 0x23, 0x23, 0x23);
+        const SeatRecord& s = t.Seat(side);
+        const int end = s.FirstConcealed + s.ConcealedCount - 1;
+        forms::Image& moved = t.SlotImg(side, end);
+        forms::Image& before = t.SlotImg(side, end - 1);
+        const double w = t.client.display.TileWidth[size_t(side)];
+        const double sx = t.sx();
+        if (side == 2) {
+          EXPECT_NEAR(moved.Left(), s.HandX - (end + 1.3) * w, 1e-6);
+        } else {
+          EXPECT_NEAR(moved.Left(), before.Left() - 5 * sx, 1e-6);
+          EXPECT_NEAR(moved.Top(), before.Top() + (side == 1 ? 0.65 : -0.65) * w, 1e-6);
+        }
+      }
+      {
+        ClaimShow t(scale);
+        t.OtherDiscard(1, side == 1 ? 0x11 : 0x23);
+        if (side == 1) t.OtherDiscard(2, 0x23);
+        const int16_t fourth = t.client.table.LastTileImage;
+        t.Action(side, ActionExposedKong, 0x23, 0x23, 0x23);
+        const SeatRecord& s = t.Seat(side);
+        forms::Image& middle = t.SlotImg(side, s.LastMeldSlot - 2);
+        EXPECT_NEAR(t.Img(fourth).Left(), middle.Left(), 1e-6);
+        EXPECT_NEAR(t.Img(fourth).Top(), (side == 2 ? s.HandY : middle.Top()) - 18 * t.sy(), 1e-6);
+        if (side != 2) {
+          EXPECT_GT(t.Z(fourth), t.Z(t.ImageOf(side, s.LastMeldSlot - 1)));
+        }
+      }
     }
   }
 }
@@ -341,6 +408,55 @@ TEST(SingleKongs, OtherSidesStacksAndTheirStackingOrder) {
   EXPECT_LT(t.Z(st[0][1]), t.Z(st[8][1]));
 }
 
+TEST(SingleKongs, AMeldedLeftSeatSendsEachStacksFirstRowBehindItsRow) {
+  ClaimShow t;
+  t.client.table.WildTile = 0x29;
+  t.client.table.PiziTile = 0x16;
+  t.OtherDiscard(1, 0x11);
+  t.OtherDiscard(2, 0x23);
+  t.Action(1, ActionPeng, 0x23, 0x23, 0x23);
+  ASSERT_GE(t.Seat(1).LastMeldSlot, 6);
+  for (TileCode k : {TileCode(0x15), TileCode(0x16), TileCode(0x29), TileCode(0x29)}) t.Action(1, ActionSingleKong, 0, 0, k);
+  const auto& st = t.client.table.SpecialKongStacks;
+  const int row = t.Z(t.ImageOf(1, t.Seat(1).FirstConcealed));
+  EXPECT_LT(t.Z(st[0][1]), t.Z(st[8][1]));
+  EXPECT_LT(t.Z(st[8][1]), t.Z(st[4][1]));
+  EXPECT_LT(t.Z(st[4][1]), row) << "wild row 0 behind the concealed row";
+  EXPECT_GT(t.Z(st[5][1]), row);
+}
+
+TEST(SingleKongs, AWildTileThatIsThePiziTileCountsAsAPiziKong) {
+  ClaimShow t;
+  t.client.table.PiziMode = 1;
+  t.client.table.WildTile = 0x27;
+  t.client.table.PiziTile = 0x27;
+  t.Action(2, ActionSingleKong, 0, 0, 0x27);
+  EXPECT_EQ(t.Seat(2).PiziKongs, 1);
+  EXPECT_EQ(t.Seat(2).WildKongs, 0);
+  EXPECT_DOUBLE_EQ(t.Img(t.client.table.LastTileImage).Left(), 808) << "the pizi stack's place";
+}
+
+// The fourth tile lies on its peng's middle tile: 18 px above it on sides 0 and 2, 17 on 1 and 3.
+TEST(SingleKongs, TheFourthTileOfAPengBySideAndScale) {
+  for (float scale : {1.0f, 0.78125f}) {
+    for (int side = 1; side <= 3; ++side) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " side " << side);
+      ClaimShow t(scale);
+      t.OtherDiscard(1, side == 1 ? 0x11 : 0x27);
+      if (side == 1) t.OtherDiscard(2, 0x27);
+      t.Action(side, ActionPeng, 0x27, 0x27, 0x27);
+      const SeatRecord& s = t.Seat(side);
+      const int i = s.LastMeldSlot - 5;
+      const int16_t fourth = t.ImageOf(side, s.FirstConcealed + s.ConcealedCount - 1);
+      t.Action(side, ActionSingleKong, 0, 0, 0x27);
+      forms::Image& middle = t.SlotImg(side, i + 1);
+      EXPECT_NEAR(t.Img(fourth).Left(), middle.Left(), 1e-6);
+      EXPECT_NEAR(t.Img(fourth).Top(), side == 2 ? s.HandY - 18 * t.sy() : middle.Top() - 17 * t.sy(), 1e-6);
+      EXPECT_EQ(t.PictureOf(fourth), t.TilePicture(PictureIndex(side, 0x27)));
+    }
+  }
+}
+
 TEST(SingleKongs, TheFourthTileLiesOnItsPengOrStaysWithoutOne) {
   ClaimShow t;
   t.OtherDiscard(1, 0x27);
@@ -369,7 +485,14 @@ TEST(ClaimWinner, TheFirstHuMarksTheWinner) {
   const int16_t discard = t.client.table.LastTileImage;
   t.Action(0, ActionHu, 0, 0, 0);
   EXPECT_EQ(t.client.results.WinnerSide, 0);
-  EXPECT_EQ(t.client.results.ScoreNameColours, (std::array<uint32_t, 4>{0xFF0000, 0x00FF00, 0x00FF00, 0x00FF00}));
+  ScoreBoard& board = ScoreWindow(t.client);
+  const auto names = [&] {
+    std::array<QColor, 4> seen;
+    for (int k = 0; k < 4; ++k) seen[size_t(k)] = board.ID(k).palette().color(QPalette::WindowText);
+    return seen;
+  };
+  const std::array<QColor, 4> want = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0)};
+  EXPECT_EQ(names(), want);
   const SeatRecord& me = t.Seat(0);
   forms::Image& end = t.SlotImg(0, me.FirstConcealed + me.ConcealedCount - 1);
   EXPECT_DOUBLE_EQ(t.Img(discard).Left(), end.Left() + 48);
@@ -378,9 +501,23 @@ TEST(ClaimWinner, TheFirstHuMarksTheWinner) {
   EXPECT_EQ(t.PictureOf(discard), t.TilePicture(PictureIndex(0, 0x45)));
   t.Action(2, ActionHu, 0, 0, 0);
   EXPECT_EQ(t.client.results.WinnerSide, 0) << "a second winner changes nothing";
-  EXPECT_EQ(t.client.results.ScoreNameColours[2], 0x00FF00u);
+  EXPECT_EQ(names(), want);
   EXPECT_TRUE(t.form.Speak(1).Visible());
   EXPECT_EQ(t.form.Words->PictureId(), 190);
+}
+
+TEST(ClaimWinner, ASelfDrawnHuLeavesTheLastDiscardInItsRiver) {
+  ClaimShow t;
+  t.OtherDiscard(3, 0x45);
+  const int16_t discard = t.client.table.LastTileImage;
+  t.Draw(0, 0x45);
+  ASSERT_EQ(t.Seat(0).ConcealedCount, 14);
+  const QRect river = t.Img(discard).geometry();
+  const int picture = t.PictureOf(discard);
+  t.Action(0, ActionHu, 0, 0, 0);
+  EXPECT_EQ(t.client.results.WinnerSide, 0);
+  EXPECT_EQ(t.Img(discard).geometry(), river);
+  EXPECT_EQ(t.PictureOf(discard), picture);
 }
 
 TEST(ClaimWinner, TheRefusedHuShowsTheNoticeUnlessMinimised) {
@@ -462,6 +599,41 @@ TEST(ClaimSounds, TheVoiceTheChannelPlays) {
   t.client.sound.FunctionSoundsOn = 0;
   t.Action(2, ActionPeng, 0x23, 0x23, 0x23);
   EXPECT_FALSE(t.EffectPlaying()) << "function sounds off";
+}
+
+TEST(ClaimWinner, TheNoticeIsItsPanelWithTheTextAndTheCloseBox) {
+  forms::InstallFontSubstitutions();
+  ClaimShow t;
+  t.client.dispatch.ZhahuNoticeArmed = -1;
+  ShowZhahuNotice(t.client);
+  ZhahuNotice& n = *t.client.results.frmZhahu;
+  const QImage panel = DesignPicture("zhahu.gif");
+  ASSERT_EQ(panel.size(), QSize(348, 63));
+  EXPECT_EQ(n.size(), panel.size());
+  const QImage shown = n.grab().toImage();
+  for (const QPoint at : {QPoint(1, 1), QPoint(10, 50), QPoint(300, 5)})
+    EXPECT_EQ(shown.pixelColor(at), panel.pixelColor(at)) << at.x() << "," << at.y();
+
+  forms::Label& text = *n.Label1;
+  EXPECT_EQ(text.pos(), QPoint(76, 24));
+  EXPECT_EQ(text.font().family(), QStringLiteral("楷体_GB2312"));
+  const QString face = QFontInfo(text.font()).family();
+  EXPECT_TRUE(face.contains("Kai") || face.contains("CJK")) << face.toStdString();
+  EXPECT_DOUBLE_EQ(text.font().pointSizeF(), 12);
+  EXPECT_TRUE(text.font().bold());
+  EXPECT_EQ(text.palette().color(QPalette::WindowText), QColor(255, 255, 0));
+  EXPECT_EQ(text.size(), text.sizeHint()) << "sized to its text";
+
+  forms::Image& close = *n.Image1;
+  EXPECT_EQ(close.geometry(), QRect(332, 0, 16, 16));
+  EXPECT_EQ(close.grab().toImage().pixelColor(8, 8), DesignPicture("zhahu_close.gif").pixelColor(8, 8));
+
+  QTest::mouseClick(n.Label1, Qt::LeftButton);
+  EXPECT_TRUE(n.isVisible()) << "a click on the text leaves the notice up";
+  EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, -1);
+  QTest::mouseClick(&n, Qt::LeftButton, {}, QPoint(20, 50));
+  EXPECT_FALSE(n.isVisible()) << "a click on the panel hides it";
+  EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <functional>
 
+#include "core/general_helpers.h"
 #include "results_fixture.h"
 #include "table/main_form.h"
 
@@ -211,15 +212,16 @@ const EdgeCase kEdgeCases[] = {
     {"reward pieces: an eight-digit colour, a long text, a short one",
      [](ResultsTable& t) {
        t.Win(0, 1, 1, 8);
-       t.client.results.ScoreInfoTexts[0] = QStringLiteral("宝箱奖励00000255|reward sixteen!|00065280||12");
+       t.client.results.ScoreInfoTexts[0] = QStringLiteral("宝箱奖励00000255|reward sixteen!|00065280||12|金条16777216");
        t.client.results.ScoreInfoAmounts[0] = 100;
        t.client.results.ScoreInfoNames[2] = "x";
      },
      [](ResultsTable& t) {
        const QStringList l = t.Lines(0);
        const int at = int(l.indexOf("最终分：8金币"));
-       EXPECT_EQ(l.mid(at + 1), (QStringList{"", "宝箱奖励", "reward sixteen!", "", "", "12", ""}));
-       EXPECT_EQ(t.Score().State(0).ForeColor(), QColor(0, 0xFF, 0)) << "the later colour wins";
+       EXPECT_EQ(l.mid(at + 1), (QStringList{"", "宝箱奖励", "reward sixteen!", "", "", "12", "金条", ""}))
+           << "eight digits above 0xFFFFFF are cut off too";
+       EXPECT_EQ(t.Score().State(0).ForeColor(), QColor(0, 0xFF, 0)) << "the later colour wins; no colour above 0xFFFFFF";
        EXPECT_EQ(t.Lines(4), QStringList{"最终分：108金币"});
        EXPECT_EQ(t.client.dispatch.SeatInfo[0].Coins, 1108);
        EXPECT_EQ(t.client.results.RunningTotals[0], 108);
@@ -316,6 +318,12 @@ TEST(HandResult, BoardNumbers) {
   EXPECT_EQ(BoardNumber(2.5), "2.5");
   EXPECT_EQ(BoardNumber(123456789012.0), "123456789012");
   EXPECT_EQ(BoardNumber(0.1), "0.1");
+  EXPECT_EQ(BoardNumber(0.1 + 0.2), "0.3") << "at most 15 significant digits";
+  EXPECT_EQ(BoardNumber(2.0 / 3), "0.666666666666667");
+  EXPECT_EQ(BoardNumber(10000000), "10000000");
+  EXPECT_EQ(BoardNumber(999999999999999.0), "999999999999999");
+  EXPECT_EQ(CoinsText(1234567), "1234567金币");
+  EXPECT_EQ(CoinsText(-40, "金条"), "-40金条");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "results_fixture.h"
 
 namespace {
@@ -29,6 +31,7 @@ const HuCase kHuCases[] = {
     {"item 1 = 0x21 without pizi: red kong 1, green kong 2", 0, 0, {0, 0x21}, 2, 0,
      {"   红中杠： 1 番", "   发财杠： 2 番"}},
     {"item 1 = 0x30 with pizi", 0, 0, {0, 0x30}, 2, 1, {"   皮子杠： 3 番"}},
+    {"item 1 = 0xF9: all four high bits", 0, 0, {0, 0xF9}, 2, 1, {"   红中杠： 9 番", "   皮子杠： 15 番"}},
     {"discarder when the winner won with code 2", 0, 0, {0, 0, 0, 0, 0, 0, 1}, 2, 0, {"   点炮"}},
     {"discarder when the winner won with code 1", 0, 0, {0, 0, 0, 0, 0, 0, 1}, 1, 0, {"   点炮：   1 番"}},
     {"negative fan count keeps its sign", 3, -2, {}, 2, 0, {"   清一色： -2", ""}},
@@ -52,6 +55,39 @@ TEST(HuItems, PatternAndFanLines) {
     t.client.table.PiziMode = c.piziMode;
     AddHuItems(t.client, 0, 2);
     EXPECT_EQ(t.Lines(0), c.lines);
+  }
+}
+
+// Every pattern code and its text; every code not listed writes no pattern line.
+TEST(HuItems, ThePatternTableAsAWhole) {
+  const std::map<int, QString> texts = {
+      {1, "   屁胡：   "},          {2, "   碰碰胡： "},          {3, "   清一色： "},
+      {4, "   风一色： "},          {5, "   将一色： "},          {6, "   清一色碰碰胡： "},
+      {7, "   风一色碰碰胡： "},    {9, "   将一色碰碰胡： "},    {17, "   杠开：   "},
+      {18, "   杠开碰碰胡： "},     {19, "   杠开清一色： "},     {20, "   杠开风一色： "},
+      {21, "   杠开将一色： "},     {22, "   杠开清一色碰碰胡："}, {23, "   杠开风一色碰碰胡："},
+      {25, "   杠开将一色碰碰胡："}, {33, "   海捞：   "},         {34, "   海捞碰碰胡："},
+      {35, "   海捞清一色："},      {36, "   海捞风一色："},      {37, "   海捞将一色："},
+      {38, "   海捞清一色碰碰胡："}, {39, "   海捞风一色碰碰胡："}, {41, "   海捞将一色碰碰胡："},
+      {49, "   全求人： "},         {50, "   全求人碰碰胡："},    {51, "   全求人清一色："},
+      {52, "   全求人风一色："},    {53, "   全求人将一色："},    {54, "   全求人清一色碰碰胡："},
+      {55, "   全求人风一色碰碰胡："}, {57, "   全求人将一色碰碰胡："}, {64, "   抢杠："},
+      {65, "   抢杠屁胡："},        {66, "   抢杠碰碰胡："},      {67, "   抢杠清一色："},
+      {68, "   抢杠风一色："},      {69, "   抢杠将一色："},      {70, "   抢杠清一色碰碰胡："},
+      {71, "   抢杠风一色碰碰胡："}, {73, "   抢杠将一色碰碰胡："},
+  };
+  ResultsTable t;
+  ScoreBoard& board = ScoreWindow(t.client);
+  t.client.results.WinnerSide = 1;
+  t.client.results.FanCounts = {7, 0, 0, 0};
+  for (int code = 0; code <= 255; ++code) {
+    if (code == 8) continue;  // the server's own name
+    SCOPED_TRACE(code);
+    board.State(0).Clear();
+    t.client.dispatch.ResultItems[2][0] = int16_t(code);
+    AddHuItems(t.client, 0, 2);
+    const auto it = texts.find(code);
+    EXPECT_EQ(t.Lines(0), it == texts.end() ? QStringList{} : QStringList({it->second + "7", ""}));
   }
 }
 

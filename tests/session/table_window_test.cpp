@@ -6,6 +6,7 @@
 
 #include "fake_platform.h"
 #include "lobby/lobby_window.h"
+#include "results/zhahu_notice.h"
 #include "scripted_server.h"
 #include "session/table_window.h"
 #include "state/client.h"
@@ -128,6 +129,18 @@ TEST_F(TableWindowTest, RestoreUndoesTheBossKeyAndMinimisesTheLobby) {
   client.loop.TurnTimeout = 2;
   Form_Resize(client);
   EXPECT_EQ(client.loop.TurnTimeout, 2) << "a second restore leaves the timeout alone";
+}
+
+TEST_F(TableWindowTest, MinimisingHidesTheNoticeAndDisarmsIt) {
+  Form_Load(client, QString::fromUtf8(kLine));
+  form.setWindowState(Qt::WindowNoState);
+  form.show();
+  client.dispatch.ZhahuNoticeArmed = -1;
+  ShowZhahuNotice(client);
+  ASSERT_TRUE(client.results.frmZhahu->isVisible());
+  form.setWindowState(Qt::WindowMinimized);
+  EXPECT_FALSE(client.results.frmZhahu->isVisible());
+  EXPECT_EQ(client.dispatch.ZhahuNoticeArmed, 0);
 }
 
 // The screen of this process comes from the offscreen platform's configfile (see CMakeLists): the

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "results/score_board.h"
 #include "sleep_hook_clock.h"
 #include "sound/disk_audio.h"
 #include "sound/sound_engine.h"
@@ -141,11 +142,17 @@ TEST(WatchClaimShow, TheFirstHuMarksTheWinner) {
   t.Claim(0, ActionHu, 0, 0, 0);
   EXPECT_EQ(t.fake.clock.SleptMs(), 0) << "the watched seat's hu shows no bubble";
   EXPECT_EQ(t.client.results.WinnerSide, 0);
-  const std::array<uint32_t, 4> want = {0xFF0000, 0x00FF00, 0x00FF00, 0x00FF00};
-  EXPECT_EQ(t.client.results.ScoreNameColours, want);
+  ScoreBoard& board = ScoreWindow(t.client);
+  const auto names = [&] {
+    std::array<QColor, 4> seen;
+    for (int k = 0; k < 4; ++k) seen[size_t(k)] = board.ID(k).palette().color(QPalette::WindowText);
+    return seen;
+  };
+  const std::array<QColor, 4> want = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0)};
+  EXPECT_EQ(names(), want);
   t.Claim(2, ActionHu, 0, 0, 0);
   EXPECT_EQ(t.client.results.WinnerSide, 0) << "a later hu changes nothing";
-  EXPECT_EQ(t.client.results.ScoreNameColours, want);
+  EXPECT_EQ(names(), want);
 }
 
 TEST(WatchMelds, TheLeftSeatsFirstPeng) {
