@@ -94,9 +94,11 @@ TEST_F(TableWindowTest, AnEmptyLineSaysWhereToStartAndLeavesTheLobbyAlone) {
 }
 
 TEST_F(TableWindowTest, ASecondInstanceIsRefused) {
-  platform::SingleInstance first(QStringLiteral("mj-test-instance"));
+  // A name of this process's own, so test runs side by side do not hold each other's lock.
+  const QString name = QStringLiteral("mj-test-instance-%1").arg(QCoreApplication::applicationPid());
+  platform::SingleInstance first(name);
   ASSERT_TRUE(first.Acquire());
-  platform::SingleInstance second(QStringLiteral("mj-test-instance"));
+  platform::SingleInstance second(name);
   fake.platform.instance = &second;
   Form_Load(client, QString::fromUtf8(kLine));
   EXPECT_TRUE(fake.exit.ended);
