@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "dispatch/dispatcher.h"
 #include "dispatch/turn_prompt.h"
 #include "input/claim_buttons.h"
 #include "input/claim_choices.h"
@@ -471,6 +472,51 @@ TEST(KongChoice, OptionsTheHandGives) {
     EXPECT_EQ(me.Slots[static_cast<size_t>(me.LastMeldSlot - 2)].Kind, r.kind);
     EXPECT_FALSE(t.form.Operation(2).Visible());
     EXPECT_FALSE(t.form.Gang(0).Visible());
+  }
+}
+
+TEST(ChoicePictures, TheNextPromptOrAnySeatsClaimEndsAnOpenChoice) {
+  struct Row {
+    const char* name;
+    bool kong;
+    bool claim;  // another seat's claim, else the next seat's prompt
+  };
+  for (const Row& r : {Row{"chi, then the next prompt", false, false}, Row{"chi, then a peng of the top seat", false, true},
+                       Row{"kong, then the next prompt", true, false}, Row{"kong, then a hu of the top seat", true, true}}) {
+    SCOPED_TRACE(r.name);
+    ClaimTable t(r.kong ? kKongHand : kChiHand);
+    t.client.table.WildTile = 0x29;
+    if (r.kong) {
+      SortHandRow(t.client, 0, t.Seat(0).ConcealedCount);
+      t.Prompt(ActionPass | ActionSingleKong);
+      t.ClickButton(2);
+    } else {
+      t.OtherDiscard(3, 0x25);
+      t.Prompt(ActionPass | ActionChi);
+      t.ClickButton(0);
+    }
+    forms::ControlArray<forms::Image>& pictures = r.kong ? t.form.Gang : t.form.Chi;
+    ASSERT_TRUE(pictures(0).Visible());
+    if (r.claim) {
+      CommandRecord cmd;
+      cmd.Command = CmdAction;
+      cmd.Seat = t.Seat(2).SeatBit;
+      cmd.Params = {static_cast<int16_t>(r.kong ? ActionHu : ActionPeng), 0x25, 0x25, 0x25};
+      DispatchServerCommand(t.client, cmd);
+    } else {
+      t.OtherDiscard(2, 0x43);
+      t.client.connection.CurrentPacket[100] = 15;
+      CommandRecord cmd;
+      cmd.Command = CmdTurnPrompt;
+      cmd.Seat = t.Seat(1).SeatBit;
+      TurnPromptCommand(t.client, cmd);
+    }
+    for (int e = 0; e < (r.kong ? kKongOptions : 6); ++e) {
+      EXPECT_FALSE(pictures(e).Visible()) << e;
+      EXPECT_FALSE(pictures(e).Enabled()) << e;
+    }
+    t.Click(pictures(0));
+    EXPECT_TRUE(t.Sent().isEmpty()) << "a click on the old choice claims nothing";
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 
 #include "core/general_helpers.h"
 #include "forms/fonts.h"
@@ -270,6 +271,20 @@ TEST(CoinCountUp, LabelHeightAndTimingEdges) {
       t.fake.clock.Advance(row.expectInterval);
       EXPECT_TRUE(t.BoardShown()) << "the first tick is the last";
     }
+  }
+}
+
+TEST(CoinCountUp, AmountsPastA64BitCountShowItsLargest) {
+  for (double amount : {1e20, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(amount);
+    FlowTable t;
+    t.info.names[0] = "我";
+    t.info.amounts[0] = amount;
+    t.Tick();
+    QTest::mouseClick(&t.form.ImgProp(0), Qt::LeftButton);
+    t.fake.clock.Advance(100);
+    t.fake.clock.Advance(100);
+    EXPECT_EQ(t.form.LbProp->Caption(), "我9223372036854774784金币");
   }
 }
 
