@@ -376,6 +376,21 @@ TEST_F(Restore, NoDiscardPlaceholderPastTheFrontCount) {
   EXPECT_EQ(x, Seat(0).RiverRowX);
 }
 
+TEST(RestoreRivers, PlaceholdersUpToOnePastTheFrontCount) {
+  // Five tiles and the indicator leave SnapshotDrawn at 6; four discards wait for side 0's river.
+  for (int front : {5, 6, 7}) {
+    SCOPED_TRACE(front);
+    RestoreTable t;
+    t.Header();
+    t.Dispatch(SeatMessage(0, Concealed(5), front, 135, 4));
+    t.OtherSeats(0, front, 135);
+    const int laid = std::max(0, front - 6 + 1);
+    EXPECT_EQ(t.client.dispatch.SnapshotDrawn, 6 + laid);
+    const SeatRecord& me = t.Seat(0);
+    EXPECT_EQ(me.RiverX, me.RiverRowX + 36 * laid) << "one river step per placeholder";
+  }
+}
+
 TEST_F(Restore, PlayModeButtonsComeBackWatchModeKeepsThemOff) {
   for (int16_t watch : {0, -1}) {
     SCOPED_TRACE(watch);
