@@ -5,8 +5,9 @@
   mutate.py revert FILE                            put back the text saved by apply
   mutate.py tests BUILD SELECTION                  print the ctest regex, then one target a line
 
-In ORIGINAL and REPLACEMENT "\\n" stands for a line break and "\\t" for a tab. An ORIGINAL not in
-the file, or only more than 15 lines from LINE, is stale: apply fails and leaves the file alone.
+In ORIGINAL and REPLACEMENT "\\n" stands for a line break and "\\t" for a tab; a REPLACEMENT of
+"<none>" is the empty text. An ORIGINAL not in the file, or only more than 15 lines from LINE, is
+stale: apply fails and leaves the file alone.
 """
 import json
 import os
@@ -18,6 +19,8 @@ SAVED = ".mutation-original"
 
 
 def unescape(text):
+    if text == "<none>":
+        return ""
     return text.replace("\\n", "\n").replace("\\t", "\t")
 
 

@@ -6,7 +6,7 @@
 #   tests/tools/mutations.sh [options] [data file]
 #     --in-place      mutate this checkout and build/default (its sources must be committed)
 #     --scratch DIR   the copy to work in (default: a fresh directory under /tmp); kept afterwards
-#     --only TEXT     only the entries whose file:line or note contains TEXT
+#     --only REGEX    only the entries whose "file:line note" matches REGEX (bash =~)
 #     --jobs N        build and test jobs (default 6)
 #
 # Without --in-place the tree (less .git and build/) is copied to the scratch directory and
@@ -62,7 +62,7 @@ results=()
 # One entry a line, fields apart by tabs: flag, file:line, original, replacement, tests, note.
 while IFS=$'\t' read -r flag where original replacement tests note; do
   case "$flag" in ''|'#'*) continue ;; esac
-  if [ -n "$only" ] && [[ "$where $note" != *"$only"* ]]; then continue; fi
+  if [ -n "$only" ] && ! [[ "$where $note" =~ $only ]]; then continue; fi
   file=src/${where%%:*}
   line=${where##*:}
   if ! python3 "$root/tests/tools/mutate.py" apply "$tree/$file" "$line" "$original" "$replacement"; then
