@@ -172,9 +172,11 @@ TEST(ItemPluginHost, ValuesComeBackByReference) {
 
 TEST(ItemPluginHost, TheLibraryStaysMappedAfterTheHostLetsGo) {
   QTemporaryDir folder;
-  ScriptedPlugin p(folder.path(), FAKE_PLUGIN, {"Initdll"});
   const QString path = PluginHost::LibraryPath(folder.path(), "Tolvane.Mervask");
-  PluginHost::Create(path, "Tolvane.Mervask").reset();
+  {
+    ScriptedPlugin p(folder.path(), FAKE_PLUGIN, {"Initdll"});
+    ASSERT_TRUE(PluginHost::Create(path, "Tolvane.Mervask"));
+  }  // the host and the test's own handle both let go
   void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_NE(handle, nullptr) << "a thread the plug-in left still has its code";
   if (handle) dlclose(handle);
