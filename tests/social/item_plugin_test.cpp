@@ -172,11 +172,10 @@ TEST(ItemPluginHost, ValuesComeBackByReference) {
 
 TEST(ItemPluginHost, TheLibraryStaysMappedAfterTheHostLetsGo) {
   QTemporaryDir folder;
+  QDir(folder.path()).mkpath("plugin/tools");
   const QString path = PluginHost::LibraryPath(folder.path(), "Tolvane.Mervask");
-  {
-    ScriptedPlugin p(folder.path(), FAKE_PLUGIN, {"Initdll"});
-    ASSERT_TRUE(PluginHost::Create(path, "Tolvane.Mervask"));
-  }  // the host and the test's own handle both let go
+  ASSERT_TRUE(QFile::copy(FAKE_PLUGIN, path));
+  ASSERT_TRUE(PluginHost::Create(path, "Tolvane.Mervask"));
   void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_NE(handle, nullptr) << "a thread the plug-in left still has its code";
   if (handle) dlclose(handle);

@@ -47,6 +47,8 @@ def revert(path):
     saved = path + SAVED
     if os.path.exists(saved):
         os.replace(saved, path)
+        # The saved copy's time is older than the mutant's objects: a build must see the file as new.
+        os.utime(path)
     return 0
 
 
