@@ -334,7 +334,9 @@ TEST(WatchSnapshot, TheRiversLieFaceDownOnTheSameGrid) {
     const SeatRecord bottom = t.Seat(0);
     LayOutSnapshotDiscards(t.client);
     EXPECT_EQ(d.SnapshotDrawn, r.drawn_on_entry + r.placed);
-    EXPECT_EQ(t.client.table.LastTileImage, -1) << "no placeholder waits for the next draw";
+    // A spectator's draws move nothing into a river: the last placeholder stays the discard a
+    // claim right after the snapshot takes back.
+    EXPECT_EQ(t.client.table.LastTileImage, r.placed ? r.drawn_on_entry + r.placed - 1 : -1);
     if (r.discards[0] == 0) {
       EXPECT_EQ(t.Seat(0).RiverX, bottom.RiverX) << "no discards, no move";
       EXPECT_EQ(t.Seat(0).RiverY, bottom.RiverY);
