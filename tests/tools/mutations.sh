@@ -5,7 +5,8 @@
 #
 #   tests/tools/mutations.sh [options] [data file]
 #     --in-place      mutate this checkout and build/default (its sources must be committed)
-#     --scratch DIR   the copy to work in (default: a fresh directory under /tmp); kept afterwards
+#     --scratch DIR   the copy to work in (default: build/mutation-tree, where ccache finds the
+#                     objects of build/default); kept afterwards
 #     --only REGEX    only the entries whose "file:line note" matches REGEX (bash =~)
 #     --jobs N        build and test jobs (default 6)
 #
@@ -25,7 +26,7 @@ while [ $# -gt 0 ]; do
     --scratch) scratch=$2; shift ;;
     --only) only=$2; shift ;;
     --jobs) jobs=$2; shift ;;
-    -h|--help) sed -n 2,13p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,14p "$0"; exit 0 ;;
     *) data=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") ;;
   esac
   shift
@@ -44,10 +45,11 @@ if [ "$in_place" = 1 ]; then
     exit 2
   fi
 else
-  tree=${scratch:-$(mktemp -d /tmp/mutations.XXXXXX)}
+  tree=${scratch:-$root/build/mutation-tree}
   mkdir -p "$tree"
   echo "mutations: copying the tree to $tree"
-  (cd "$root" && tar --exclude=./.git --exclude=./build -cf - .) | (cd "$tree" && tar -xf -)
+  (cd "$root" && tar --exclude=./.git --exclude=./build -cf - .) | (cd "$tree" && tar -xmf -)
+  find "$tree/src" -name '*.mutation-original' -delete
 fi
 build=$tree/build/default
 if [ ! -f "$build/CMakeCache.txt" ]; then
