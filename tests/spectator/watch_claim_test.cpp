@@ -319,7 +319,7 @@ TEST(WatchMelds, RedAndWildKongStacksOfEverySideAtBothScales) {
       struct Kong {
         int16_t tile;
         int row;
-        double left, top;  // the Part's stack places with the row's rise left out
+        double left, top;  // the stack's place below its rows' rise
       };
       const double red_left = side == 3 ? hx - 10 * sx : hx;
       const double wild[4][2] = {{hx + w - 2, hy}, {hx - 5 * sx, hy + h - 17 * sy}, {hx - w, hy}, {hx - 15 * sx, hy - h + 17}};
