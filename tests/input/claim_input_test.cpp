@@ -325,9 +325,10 @@ TEST(ChiChoice, OneOptionIsClaimedAtOnceAndNoneFallsBackToAPass) {
        0, {}},
       {"one tile of the suit", {0x23, 0x11, 0x11, 0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x14, 0x14, 0x15, 0x15}, 0x24,
        {1, 0, 0, 0}, 0, {}},
-      {"a rank past 9", {0x22, 0x23, 0x24, 0x11, 0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x14, 0x14, 0x15}, 0x2C, {}, 0, {}},
-      {"the pizi tile 7 is no part of a run", {0x27, 0x26, 0x11, 0x11, 0x12, 0x12, 0x13, 0x13, 0x14, 0x14, 0x17, 0x17, 0x17},
-       0x28, {1, 0, 0, 0}, 0x27, {}},
+      {"a rank past 9", {0x22, 0x23, 0x24, 0x11, 0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x14, 0x14, 0x15}, 0x2C, {}, 0,
+       {}},
+      {"the pizi tile 7 is no part of a run",
+       {0x27, 0x26, 0x11, 0x11, 0x12, 0x12, 0x13, 0x13, 0x14, 0x14, 0x17, 0x17, 0x17}, 0x28, {1, 0, 0, 0}, 0x27, {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -492,8 +493,11 @@ TEST(ChoicePictures, TheNextPromptOrAnySeatsClaimEndsAnOpenChoice) {
     bool kong;
     bool claim;  // another seat's claim, else the next seat's prompt
   };
-  for (const Row& r : {Row{"chi, then the next prompt", false, false}, Row{"chi, then a peng of the top seat", false, true},
-                       Row{"kong, then the next prompt", true, false}, Row{"kong, then a hu of the top seat", true, true}}) {
+  const Row rows[] = {{"chi, then the next prompt", false, false},
+                      {"chi, then a peng of the top seat", false, true},
+                      {"kong, then the next prompt", true, false},
+                      {"kong, then a hu of the top seat", true, true}};
+  for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ClaimTable t(r.kong ? kKongHand : kChiHand);
     t.client.table.WildTile = 0x29;

@@ -272,7 +272,8 @@ TEST(SingleKongs, AStaleLocalKongSlotLeavesTheRowAndItsCount) {
   const SeatRecord& me = t.Seat(0);
   const int cc = me.ConcealedCount;
   std::vector<int16_t> row;
-  for (int i = me.FirstConcealed; i < me.FirstConcealed + cc; ++i) row.push_back(me.Slots[static_cast<size_t>(i)].Image);
+  for (int i = me.FirstConcealed; i < me.FirstConcealed + cc; ++i)
+    row.push_back(me.Slots[static_cast<size_t>(i)].Image);
   t.client.input.KongSlots[0] = static_cast<int16_t>(me.FirstConcealed + cc);  // past the row's end
   t.Action(0, ActionSingleKong, 0, 0, 0x16);
   EXPECT_EQ(me.ConcealedCount, cc);

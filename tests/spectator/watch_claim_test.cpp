@@ -75,7 +75,9 @@ TEST(WatchClaimShow, BubbleWordAndPauseForAnotherSeatInTheLiveView) {
     } seen;
     hook.onSleep = [&](qint64) {
       const auto order = t.form.Pic1->StackingOrder();
-      const auto z = [&](const forms::Control* control) { return std::find(order.begin(), order.end(), control) - order.begin(); };
+      const auto z = [&](const forms::Control* control) {
+        return std::find(order.begin(), order.end(), control) - order.begin();
+      };
       seen = {bubble.Visible(), t.form.Words->Visible(), t.At(front) == row_place, bubble.Left(), bubble.Top(),
               t.form.Words->PictureId(), z(t.form.Words) > z(&bubble)};
     };
@@ -322,7 +324,8 @@ TEST(WatchMelds, RedAndWildKongStacksOfEverySideAtBothScales) {
         double left, top;  // the stack's place below its rows' rise
       };
       const double red_left = side == 3 ? hx - 10 * sx : hx;
-      const double wild[4][2] = {{hx + w - 2, hy}, {hx - 5 * sx, hy + h - 17 * sy}, {hx - w, hy}, {hx - 15 * sx, hy - h + 17}};
+      const double wild[4][2] = {
+          {hx + w - 2, hy}, {hx - 5 * sx, hy + h - 17 * sy}, {hx - w, hy}, {hx - 15 * sx, hy - h + 17}};
       const Kong kongs[] = {{0x15, 0, red_left, hy},
                             {0x15, 1, red_left, hy},
                             {0x29, 0, wild[side][0], wild[side][1]},

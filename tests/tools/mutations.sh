@@ -53,7 +53,8 @@ else
 fi
 build=$tree/build/default
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  (cd "$tree" && cmake --preset default -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null)
+  (cd "$tree" && cmake --preset default -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null)
 fi
 echo "mutations: building $build"
 cmake --build "$build" -j "$jobs" >/dev/null
