@@ -14,6 +14,7 @@
 #include "dispatch/table_state.h"
 #include "dispatch/turn_prompt.h"
 #include "dispatch/wild_tile.h"
+#include "input/claim_choices.h"
 #include "results/claim_display.h"
 #include "results/zhahu_notice.h"
 #include "social/item_plugin.h"
@@ -63,6 +64,7 @@ void DrawOne(Client& c, CommandRecord& cmd) {
 // CmdAction (7): Seat the acting seat, Params(0) the action as it came, Params(1..3) the tiles.
 void Action(Client& c, CommandRecord& cmd) {
   std::array<int16_t, 3> tiles = {cmd.Params[1], cmd.Params[2], cmd.Params[3]};
+  HideClaimChoices(c);
   if (c.connection.WatchMode)
     WatchShowClaim(c, cmd.Params[0], cmd.Seat, tiles);
   else

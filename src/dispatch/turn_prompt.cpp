@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "dispatch/packet_fields.h"
+#include "input/claim_choices.h"
 #include "results/zhahu_notice.h"
 #include "state/client.h"
 #include "table/main_form.h"
@@ -73,6 +74,7 @@ void TurnPromptCommand(Client& c, CommandRecord& cmd) {
   const double sx = c.display.ScaleX, sy = c.display.ScaleY;
   const int16_t seconds = PacketFields(c.connection.CurrentPacket).Byte(kCountdownAt);
   const SeatRecord& me = c.table.SeatTable[0];
+  HideClaimChoices(c);
 
   if (cmd.Seat != me.SeatBit) {
     cmd.Seat = static_cast<uint8_t>(RelativeSide(me.SeatBit, cmd.Seat));

@@ -185,6 +185,13 @@ void DoPeng(Client& c, int16_t tile) {
   c.input.AnswerSent = -1;
 }
 
+void HideClaimChoices(Client& c) {
+  if (MainForm* f = c.display.form) {
+    HideChoices(f->Chi, 6);
+    HideChoices(f->Gang, kKongOptions);
+  }
+}
+
 void DeclareHu(Client& c) { SendAnswer(c, CmdAction, {ActionHu, 0, 0, 0}); }
 
 void OfferKong(Client& c) {

@@ -20,5 +20,10 @@ void DoExposedKong(Client& client, int16_t slot);
 void DoConcealedKong(Client& client, int16_t slot);
 void DoSingleKong(Client& client, int16_t slot);
 
+// Hides and disables every chi and kong choice picture. An open choice was built from the row and
+// the discard of one prompt: the next prompt or any seat's claim ends it, so no click sends a
+// claim of old slots with a new discard.
+void HideClaimChoices(Client& client);
+
 // Only five choice pictures exist: a sixth kong option is not offered.
 inline constexpr int kKongOptions = 5;

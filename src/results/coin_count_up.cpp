@@ -60,12 +60,20 @@ void PrepareLabel(Client& c) {
   label.ZOrder(forms::BringToFront);
 }
 
+// The plug-in's amounts are doubles of any size, infinite or NaN included: a shown amount is held
+// to what a 64-bit count takes, so its conversion is defined for every value.
+long long ShownWhole(double amount) {
+  constexpr double kLargest = 9223372036854774784.0;  // the largest double below 2^63
+  if (std::isnan(amount)) return 0;
+  return static_cast<long long>(std::nearbyint(std::clamp(amount, -kLargest, kLargest)));
+}
+
 QString StepText(Client& c) {
   SocialState& s = c.social;
   QStringList lines;
   for (size_t i = 0; i < 4; ++i) {
     if (c.results.ScoreInfoAmounts[i] == 0) continue;
-    const auto shown = static_cast<long long>(std::nearbyint(s.CountUpShown[i]));
+    const long long shown = ShownWhole(s.CountUpShown[i]);
     lines.append(s.CountUpNames[i] + PadLeft(QString::number(shown), s.CountUpAmountWidth) + kCoins);
     s.CountUpShown[i] += s.CountUpIncrements[i];
   }

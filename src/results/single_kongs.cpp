@@ -66,10 +66,8 @@ void ShowSingleKong(Client& c, int side, int16_t t) {
   }
   if (t == RedDragonTile && s.RedKongs == 0) s.Slots[0] = SlotAt(s, l - 2);
   if (t == m.PiziTile && s.PiziKongs == 0) s.Slots[0] = SlotAt(s, l - 2);
-  if (side == 0) {
-    ShowOwnSingleKong(c, c.input.KongSlots[0]);
-    --s.ConcealedCount;
-  }
+  // A stale KongSlots(0) leaves the row whole, and its count with it.
+  if (side == 0 && ShowOwnSingleKong(c, c.input.KongSlots[0])) --s.ConcealedCount;
 
   const float sx = c.display.ScaleX, sy = c.display.ScaleY;
   const float hx = s.HandX, hy = s.HandY;

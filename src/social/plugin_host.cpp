@@ -176,7 +176,8 @@ QString PluginHost::LibraryPath(const QString& programFolder, const QString& pro
 std::unique_ptr<PluginHost> PluginHost::Create(const QString& libraryPath, const QString& progId) {
   // Only an absolute path is loaded, so the loader never searches the working folder.
   if (!QFileInfo(libraryPath).isAbsolute() || !QFileInfo(libraryPath).isFile()) return nullptr;
-  void* handle = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
+  // The code stays mapped after the host lets go: a thread the plug-in started may outlive it.
+  void* handle = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) {
     qWarning("plug-in: the library cannot be loaded: %s", dlerror());
     return nullptr;

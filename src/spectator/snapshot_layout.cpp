@@ -62,8 +62,8 @@ void LayOutSnapshotDiscards(Client& client) {
   bool more = true;
   for (int side = 0; side < kSeats && more; ++side)
     for (int n = 0; n < d.SnapshotSeatBytes[static_cast<size_t>(side)] && more; ++n) more = place(side);
-  // Every placeholder already lies in its river, so none waits to be moved there by the next draw
-  // (which would carry it into another river, or keep a real discard made before that draw out of
-  // its own).
-  t.LastTileImage = -1;
+  // Every placeholder already lies in its river. A player's next draw would move LastTileImage into
+  // a river once more, so none is left waiting there; a spectator's draws place nothing, and the
+  // last placeholder stays the discard a claim right after the snapshot takes back.
+  if (client.connection.WatchMode == 0) t.LastTileImage = -1;
 }

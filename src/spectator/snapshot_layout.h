@@ -18,5 +18,6 @@ void ShowIndicatorOnWall(Client& client, int16_t image);
 
 // SnapshotSeatBytes(side) face-down tiles in each side's river, sides 0 to 3, each the next wall
 // image of the snapshot, while SnapshotDrawn does not exceed SnapshotFrontCount. The river that got
-// the last tile becomes LastDiscardSide; no tile is left waiting for its river (LastTileImage -1).
+// the last tile becomes LastDiscardSide. In watch mode that tile stays LastTileImage, the discard
+// a claim may take back; in play mode no tile is left waiting for its river (LastTileImage -1).
 void LayOutSnapshotDiscards(Client& client);

@@ -157,12 +157,13 @@ void ShowOwnConcealedKong(Client& client, int16_t slot, const MeldTiles& tiles) 
   }
 }
 
-void ShowOwnSingleKong(Client& client, int16_t slot) {
+bool ShowOwnSingleKong(Client& client, int16_t slot) {
   const char* who = "ShowOwnSingleKong";
   SeatRecord& s = Local(client);
   SetHandSize(client);
-  if (!SlotsInRange(s, 0, who) || !InRow(s, slot, slot, who)) return;
+  if (!SlotsInRange(s, 0, who) || !InRow(s, slot, slot, who)) return false;
   client.table.LastTileImage = s.Slots[s.LastMeldSlot - 2].Image;
   client.table.LastDiscardTile = s.Slots[slot].Tile;
   for (int i = slot; i <= s.FirstConcealed + s.ConcealedCount - 2; ++i) MoveSlot(client, i, i + 1, -1, who);
+  return true;
 }

@@ -15,4 +15,5 @@ void ShowOwnChi(Client& client, int16_t slotA, int16_t slotB, const MeldTiles& t
 void ShowOwnPeng(Client& client, const MeldTiles& tiles);
 void ShowOwnExposedKong(Client& client, int16_t slot, const MeldTiles& tiles);
 void ShowOwnConcealedKong(Client& client, int16_t slot, const MeldTiles& tiles);
-void ShowOwnSingleKong(Client& client, int16_t slot);
+// False when `slot` is not in the row: the row is left as it is.
+bool ShowOwnSingleKong(Client& client, int16_t slot);

@@ -428,6 +428,21 @@ TEST_F(Restore, NoDiscardPlaceholderPastTheFrontCount) {
   EXPECT_EQ(x, Seat(0).RiverRowX);
 }
 
+TEST(RestoreRivers, PlaceholdersUpToOnePastTheFrontCount) {
+  // Five tiles and the indicator leave SnapshotDrawn at 6; four discards wait for side 0's river.
+  for (int front : {5, 6, 7}) {
+    SCOPED_TRACE(front);
+    RestoreTable t;
+    t.Header();
+    t.Dispatch(SeatMessage(0, Concealed(5), front, 135, 4));
+    t.OtherSeats(0, front, 135);
+    const int laid = std::max(0, front - 6 + 1);
+    EXPECT_EQ(t.client.dispatch.SnapshotDrawn, 6 + laid);
+    const SeatRecord& me = t.Seat(0);
+    EXPECT_EQ(me.RiverX, me.RiverRowX + 36 * laid) << "one river step per placeholder";
+  }
+}
+
 TEST_F(Restore, PlayModeButtonsComeBackWatchModeKeepsThemOff) {
   for (int16_t watch : {0, -1}) {
     SCOPED_TRACE(watch);
@@ -462,6 +477,29 @@ TEST_F(Restore, LaterDrawsComeFromTheRestoredPointers) {
   ASSERT_EQ(back, 23);
   Draw(1);
   EXPECT_EQ(Seat(1).Slots[4].Image, back) << "the replacement draw takes the restored back";
+}
+
+TEST_F(Restore, ASpectatorWhoJoinsBetweenADiscardAndItsClaimSeesTheClaimLaidOut) {
+  client.connection.WatchMode = -1;
+  Header();
+  Dispatch(SeatMessage(0, Concealed(13), 60, 134));
+  Dispatch(SeatMessage(1, {}, 60, 134, 2));
+  Dispatch(SeatMessage(2, {}, 60, 134));
+  Dispatch(SeatMessage(3, {}, 60, 134, 3));
+  const int16_t claimed = client.table.LastTileImage;
+  ASSERT_GE(claimed, 0) << "the right seat's last river tile is the discard a claim may take";
+  const double river_left = Left(claimed), river_top = Top(claimed);
+  SeatRecord& me = Seat(0);
+  const int l = me.LastMeldSlot, f = me.FirstConcealed;
+  Dispatch(PacketBuilder(CmdAction).Seat(Bit(0)).Params(ActionPeng, 0x43, 0x43, 0x43));
+  EXPECT_EQ(me.Slots[l].Image, claimed);
+  EXPECT_EQ(me.FirstConcealed, f + 3);
+  EXPECT_EQ(me.ConcealedCount, 11);
+  EXPECT_EQ(Left(claimed), me.HandX + l * (45 - 2));
+  EXPECT_EQ(Top(claimed), me.HandY);
+  EXPECT_EQ(PictureOf(claimed), TilePicture(PictureIndex(0, 0x43)));
+  EXPECT_EQ(Seat(3).RiverX, river_left) << "the right seat's next discard takes the freed place";
+  EXPECT_EQ(Seat(3).RiverY, river_top);
 }
 
 // A spectator's CmdUserInfo: seat bit, user id, face code and nickname.

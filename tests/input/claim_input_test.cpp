@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "dispatch/dispatcher.h"
 #include "dispatch/turn_prompt.h"
 #include "input/claim_buttons.h"
 #include "input/claim_choices.h"
@@ -323,23 +324,28 @@ TEST(ChiChoice, OneOptionIsClaimedAtOnceAndNoneFallsBackToAPass) {
     std::vector<TileCode> hand;
     TileCode discard;
     std::vector<int> params;  // empty: a pass
-    bool pictures;
+    TileCode pizi;
+    std::vector<int> from;  // the row places (after the sort) the claim takes; empty: unchecked
   };
   const Row rows[] = {
       {"discard 1 with 2 and 3", {0x22, 0x23, 0x11, 0x11, 0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x14, 0x14, 0x15}, 0x21,
-       {4, 0x2022, 0x2023, 0x2021}, false},
+       {4, 0x2022, 0x2023, 0x2021}, 0, {}},
       {"4, 4, 6 with 5 takes the second 4",
        {0x24, 0x24, 0x26, 0x11, 0x11, 0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x14, 0x14}, 0x25, {4, 0x2024, 0x2026, 0x2025},
-       false},
+       0, {11, 12}},
       {"3 and 9 complete no run", {0x23, 0x29, 0x11, 0x11, 0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x14, 0x14, 0x15}, 0x25, {},
-       false},
+       0, {}},
       {"one tile of the suit", {0x23, 0x11, 0x11, 0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x14, 0x14, 0x15, 0x15}, 0x24,
-       {1, 0, 0, 0}, false},
-      {"a rank past 9", {0x22, 0x23, 0x24, 0x11, 0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x14, 0x14, 0x15}, 0x2C, {}, false},
+       {1, 0, 0, 0}, 0, {}},
+      {"a rank past 9", {0x22, 0x23, 0x24, 0x11, 0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x14, 0x14, 0x15}, 0x2C, {}, 0,
+       {}},
+      {"the pizi tile 7 is no part of a run",
+       {0x27, 0x26, 0x11, 0x11, 0x12, 0x12, 0x13, 0x13, 0x14, 0x14, 0x17, 0x17, 0x17}, 0x28, {1, 0, 0, 0}, 0x27, {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ClaimTable t(r.hand);
+    t.client.table.PiziTile = r.pizi;
     t.OtherDiscard(3, r.discard);
     t.client.table.LastDiscardTile = r.discard;
     t.Prompt(ActionPass | ActionChi);
@@ -358,6 +364,10 @@ TEST(ChiChoice, OneOptionIsClaimedAtOnceAndNoneFallsBackToAPass) {
     }
     ASSERT_EQ(sent.size(), 1);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(ClaimTable::Param(sent[0], k), r.params[static_cast<size_t>(k)]) << k;
+    if (!r.from.empty()) {
+      EXPECT_EQ(t.client.input.ChiSlots[0], r.from[0]);
+      EXPECT_EQ(t.client.input.ChiSlots[1], r.from[1]);
+    }
     EXPECT_FALSE(t.form.Chi(0).Visible());
   }
 }
@@ -454,6 +464,9 @@ TEST(KongChoice, OptionsTheHandGives) {
        ActionConcealedKong | ActionSingleKong, 0, false, {64, 0, 0, 0x2029}, SlotSingleKong},
       {"no option", {0x11, 0x12, 0x13, 0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x14, 0x14, 0x17, 0x17, 0x24},
        ActionSingleKong, 0, false, {}, 0},
+      {"three tiles at the row's end and the discard",
+       {0x17, 0x17, 0x17, 0x11, 0x12, 0x13, 0x81, 0x82, 0x83, 0x41, 0x42, 0x14, 0x14}, ActionExposedKong, 0x17, false,
+       {16, 0x2017, 0x2017, 0x2017}, SlotExposedKong},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -484,6 +497,67 @@ TEST(KongChoice, OptionsTheHandGives) {
     EXPECT_FALSE(t.form.Operation(2).Visible());
     EXPECT_FALSE(t.form.Gang(0).Visible());
   }
+}
+
+TEST(ChoicePictures, TheNextPromptOrAnySeatsClaimEndsAnOpenChoice) {
+  struct Row {
+    const char* name;
+    bool kong;
+    bool claim;  // another seat's claim, else the next seat's prompt
+  };
+  const Row rows[] = {{"chi, then the next prompt", false, false},
+                      {"chi, then a peng of the top seat", false, true},
+                      {"kong, then the next prompt", true, false},
+                      {"kong, then a hu of the top seat", true, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ClaimTable t(r.kong ? kKongHand : kChiHand);
+    t.client.table.WildTile = 0x29;
+    if (r.kong) {
+      SortHandRow(t.client, 0, t.Seat(0).ConcealedCount);
+      t.Prompt(ActionPass | ActionSingleKong);
+      t.ClickButton(2);
+    } else {
+      t.OtherDiscard(3, 0x25);
+      t.Prompt(ActionPass | ActionChi);
+      t.ClickButton(0);
+    }
+    forms::ControlArray<forms::Image>& pictures = r.kong ? t.form.Gang : t.form.Chi;
+    ASSERT_TRUE(pictures(0).Visible());
+    if (r.claim) {
+      CommandRecord cmd;
+      cmd.Command = CmdAction;
+      cmd.Seat = t.Seat(2).SeatBit;
+      cmd.Params = {static_cast<int16_t>(r.kong ? ActionHu : ActionPeng), 0x25, 0x25, 0x25};
+      DispatchServerCommand(t.client, cmd);
+    } else {
+      t.OtherDiscard(2, 0x43);
+      t.client.connection.CurrentPacket[100] = 15;
+      CommandRecord cmd;
+      cmd.Command = CmdTurnPrompt;
+      cmd.Seat = t.Seat(1).SeatBit;
+      TurnPromptCommand(t.client, cmd);
+    }
+    for (int e = 0; e < (r.kong ? kKongOptions : 6); ++e) {
+      EXPECT_FALSE(pictures(e).Visible()) << e;
+      EXPECT_FALSE(pictures(e).Enabled()) << e;
+    }
+    t.Click(pictures(0));
+    EXPECT_TRUE(t.Sent().isEmpty()) << "a click on the old choice claims nothing";
+  }
+}
+
+TEST(KongChoice, AWildTileBesideAnotherIsASingleTileKongOfItsOwn) {
+  ClaimTable t({0x15, 0x29, 0x29, 0x45, 0x45, 0x11, 0x12, 0x13, 0x81, 0x82, 0x83, 0x41, 0x42, 0x14});
+  t.client.table.WildTile = 0x29;
+  SortHandRow(t.client, 0, t.Seat(0).ConcealedCount);
+  t.Prompt(ActionPass | ActionSingleKong);
+  t.ClickButton(2);
+  ASSERT_TRUE(t.form.Gang(1).Visible());
+  t.Click(t.form.Gang(1));
+  const QList<Packet> sent = t.Sent();
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(ClaimTable::Bytes(sent[0], 8, 15), (std::vector<int>{0, 64, 0, 0, 0, 0, 0x20, 0x29}));
 }
 
 TEST(KongChoice, APictureThatFitsNoKindPassesInstead) {

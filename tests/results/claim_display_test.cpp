@@ -331,6 +331,22 @@ TEST(MeldLayout, ClaimsThatDoNotFitAreSkipped) {
   EXPECT_EQ(t.Seat(3).ConcealedCount, 9);
 }
 
+TEST(SingleKongs, AStaleLocalKongSlotLeavesTheRowAndItsCount) {
+  ClaimShow t;
+  const int16_t slot = static_cast<int16_t>(t.RowSlotOf(0x16));
+  t.client.input.KongSlots[0] = slot;
+  DoSingleKong(t.client, slot);
+  const SeatRecord& me = t.Seat(0);
+  const int cc = me.ConcealedCount;
+  std::vector<int16_t> row;
+  for (int i = me.FirstConcealed; i < me.FirstConcealed + cc; ++i)
+    row.push_back(me.Slots[static_cast<size_t>(i)].Image);
+  t.client.input.KongSlots[0] = static_cast<int16_t>(me.FirstConcealed + cc);  // past the row's end
+  t.Action(0, ActionSingleKong, 0, 0, 0x16);
+  EXPECT_EQ(me.ConcealedCount, cc);
+  for (size_t k = 0; k < row.size(); ++k) EXPECT_EQ(me.Slots[me.FirstConcealed + k].Image, row[k]) << k;
+}
+
 TEST(SingleKongs, TheLocalStacksAtBothScales) {
   for (float scale : {1.0f, 0.78125f}) {
     SCOPED_TRACE(scale);

@@ -82,6 +82,40 @@ TEST_F(Bubbles, TheFadeTickByTick) {
   EXPECT_TRUE(b.labPhrase->Caption().isEmpty());
 }
 
+TEST(BubblePlaces, ParkedShownAndParkedAgainForEverySideAtBothScales) {
+  struct Row {
+    int side;
+    double label_left, label_top, shown_left, shown_top;  // twips
+  };
+  const Row rows[] = {{0, 260, 180, 1500, 8550}, {1, 570, 350, 1050, 3000}, {2, 450, 620, 6150, 1050},
+                      {3, 270, 470, 11400, 3000}};
+  for (float scale : {1.0f, 0.78125f}) {
+    LaidOutTable t(scale);
+    t.form.move(37, 23);
+    t.form.show();
+    const QPoint table = t.form.pos();
+    const auto px = [scale](double twips) { return static_cast<int>(twips * scale / 15); };
+    for (const Row& r : rows) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", side " << r.side);
+      CreateSpeakBox(t.client, static_cast<int16_t>(r.side));
+      SpeakBoxForm& b = *SpeakBoxOf(t.client, static_cast<int16_t>(r.side));
+      const QPoint parked[] = {{-b.width(), table.y() + px(8550)},
+                               {-b.width(), table.y() + px(3000)},
+                               {table.x() + px(6150), px(40) - b.height()},
+                               {table.x() + px(11400), -b.height()}};
+      EXPECT_EQ(b.pos(), parked[r.side]);
+      EXPECT_EQ(b.labPhrase->pos(), QPoint(px(r.label_left), px(r.label_top)));
+      b.showMe(static_cast<int16_t>(r.side), "hi", 210, 8, 4, 2000);
+      const QPoint shown = table + QPoint(px(r.shown_left), px(r.shown_top));
+      EXPECT_EQ(b.pos(), shown);
+      t.fake.clock.Run(16 * 329, 16);
+      ASSERT_FALSE(b.tmrFadeIn.Enabled());
+      const QPoint faded = r.side <= 1 ? QPoint(-2 * b.width(), shown.y()) : QPoint(shown.x(), -2 * b.height());
+      EXPECT_EQ(b.pos(), faded) << "the left and bottom bubbles leave to the left, the others upwards";
+    }
+  }
+}
+
 TEST_F(Bubbles, TwoSidesFadeIndependently) {
   CreateSpeakBox(client, 0);
   CreateSpeakBox(client, 3);
@@ -154,6 +188,20 @@ TEST_P(Card, EachSideOpensAtItsPlace) {
     EXPECT_EQ(card()->Inf[5]->Caption(), "7");
     MoveOver(*f.Pic1);
     EXPECT_FALSE(card()->isVisible());
+  }
+}
+
+TEST_P(Card, TheNineCaptionsStandInTheirRowsBesideTheValues) {
+  MoveOver(table.form.Tou(1));
+  ASSERT_TRUE(card());
+  const char* const captions[9] = {"玩家昵称", "性    别", "所 在 地", "积    分", "信 用 度",
+                                   "登录次数", "掉线次数", "胜场次数", "败场次数"};
+  for (int k = 0; k < 9; ++k) {
+    SCOPED_TRACE(k);
+    const forms::Label& caption = *card()->Captions[static_cast<size_t>(k)];
+    EXPECT_EQ(caption.Caption(), QString::fromUtf8(captions[k]));
+    EXPECT_EQ(caption.pos(), QPoint(k == 0 ? 22 : 24, 40 + 32 * k));
+    EXPECT_EQ(card()->Inf[static_cast<size_t>(k)]->pos(), QPoint(128, 40 + 32 * k));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "chat_script.h"
 #include "chat_table.h"
 #include "core/tiles.h"
+#include "platform/random.h"
 #include "table/table_clearing.h"
 #include "windows/window_frame.h"
 #include "social/chat_line.h"
@@ -119,7 +120,37 @@ TEST_F(ChatSend, BackspaceInThePrefixCutsItWhole) {
   EXPECT_EQ(client.social.WhisperTarget, 0);
 }
 
+TEST_F(ChatSend, BackspaceRightAfterThePrefixCutsItOneLaterDeletesACharacter) {
+  for (int past : {0, 1}) {
+    SCOPED_TRACE(past);
+    ClickPortrait(1);
+    Type("hi");
+    const QString prefix = client.social.WhisperPrefix;
+    form.Chat->setCursorPosition(static_cast<int>(prefix.size()) + past);
+    QTest::keyClick(form.Chat, Qt::Key_Backspace);
+    EXPECT_EQ(form.Chat->Text(), past == 0 ? QString("hi") : prefix + "i");
+    EXPECT_EQ(client.social.WhisperPrefix.isEmpty(), past == 0);
+    form.Chat->SetText(QString());
+    client.social.WhisperPrefix.clear();
+  }
+}
+
+TEST_F(ChatSend, EveryKeyInTheChatBoxReseedsTheSharedGeneratorFromTheSecondOfTheDay) {
+  fake.clock.SetTimeOfDay(QTime(10, 0, 7, 250));
+  platform::Random expected;
+  expected.Seed(10 * 3600 + 7);
+  const double first = expected.Uniform(), second = expected.Uniform();
+  Type("a");
+  EXPECT_EQ(client.platform.random.Uniform(), first);
+  EXPECT_EQ(client.platform.random.Uniform(), second);
+  Type("b");
+  EXPECT_EQ(client.platform.random.Uniform(), first) << "the next key starts the sequence again";
+}
+
 TEST_F(ChatSend, PortraitsWithoutAPlayerOrBeforeInputChangeNothing) {
+  client.dispatch.SeatInfo[0].Nickname = "me";
+  ClickPortrait(0);
+  EXPECT_TRUE(form.Chat->Text().isEmpty()) << "no whisper to oneself";
   client.dispatch.SeatInfo[2].Nickname.clear();
   ClickPortrait(2);
   client.dispatch.TableInputEnabled = 0;
@@ -352,6 +383,10 @@ TEST_F(QuickPhrases, AReceivedPhraseShowsTheReceiversOwnTextInABubble) {
   const quint8 top = client.table.SeatTable[2].SeatBit;
   ASSERT_TRUE(Serve(PacketBuilder(19).Seat(top).Param(0, 1).Param(3, 2).Gbk(16, "y")));
   EXPECT_FALSE(SpeakBoxOf(client, 2)) << "an empty phrase shows no bubble";
+  client.dispatch.TableActive = 0;
+  ASSERT_TRUE(Serve(PacketBuilder(19).Seat(top).Param(0, 2).Param(3, 1).Gbk(16, "w")));
+  EXPECT_FALSE(SpeakBoxOf(client, 2)) << "a table not in play: the line only";
+  client.dispatch.TableActive = -1;
   form.setWindowState(Qt::WindowMinimized);
   ASSERT_TRUE(Serve(PacketBuilder(19).Seat(top).Param(0, 2).Param(3, 1).Gbk(16, "z")));
   EXPECT_FALSE(SpeakBoxOf(client, 2)) << "minimised: the line only";

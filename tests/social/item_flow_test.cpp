@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 
 #include "core/general_helpers.h"
 #include "forms/fonts.h"
@@ -22,6 +23,7 @@
 #include "results/hero_board.h"
 #include "results/item_plugin_step.h"
 #include "results/score_board.h"
+#include "social/item_plugin_link.h"
 
 namespace {
 
@@ -172,6 +174,9 @@ TEST(ChestPick, TheLocalPlayerClicksAChest) {
   EXPECT_EQ(t.client.social.ChestPickRunning, -1) << "the countdown stops at the next full second";
   QTest::mouseClick(&t.form.ImgProp(3), Qt::LeftButton);
   EXPECT_EQ(t.plugin->CallsOf("ShowGif").size(), 1) << "one pick only";
+  t.Tick(100);
+  ASSERT_EQ(t.plugin->CallsOf("ShowGif").size(), 2) << "the countdown opens no second chest";
+  EXPECT_EQ(t.plugin->CallsOf("ShowGif").last().args, (QStringList{"i16:1", "bool:0"})) << "the count-up's end";
 }
 
 TEST(ChestPick, TheLocalChestOpensByItselfAtZero) {
@@ -271,6 +276,35 @@ TEST(CoinCountUp, LabelHeightAndTimingEdges) {
       EXPECT_TRUE(t.BoardShown()) << "the first tick is the last";
     }
   }
+}
+
+TEST(CoinCountUp, AmountsPastA64BitCountShowItsLargest) {
+  for (double amount : {1e20, std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(amount);
+    FlowTable t;
+    t.info.names[0] = "我";
+    t.info.amounts[0] = amount;
+    t.Tick();
+    QTest::mouseClick(&t.form.ImgProp(0), Qt::LeftButton);
+    t.fake.clock.Advance(100);
+    t.fake.clock.Advance(100);
+    EXPECT_EQ(t.form.LbProp->Caption(), "我9223372036854774784金币");
+  }
+}
+
+TEST(CoinCountUp, TheRewardsStayUntilTheNextHandsReset) {
+  FlowTable t;
+  t.info.names[0] = "我";
+  t.info.amounts[0] = 100;
+  t.Tick();
+  QTest::mouseClick(&t.form.ImgProp(1), Qt::LeftButton);
+  t.RunCountUp();
+  forms::Image& reward = t.form.ImgProp(1);
+  ASSERT_TRUE(reward.Visible());
+  ResetItemsForNewHand(t.client);
+  EXPECT_FALSE(reward.Visible());
+  EXPECT_FALSE(reward.Enabled());
+  EXPECT_TRUE(t.VisibleChests().isEmpty());
 }
 
 TEST(CoinCountUp, AShutDownDuringTheFlightStopsTheMove) {

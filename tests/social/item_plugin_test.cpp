@@ -170,6 +170,17 @@ TEST(ItemPluginHost, ValuesComeBackByReference) {
   EXPECT_FALSE(host->Invoke("Absent", none)) << "a missing method is a failed call";
 }
 
+TEST(ItemPluginHost, TheLibraryStaysMappedAfterTheHostLetsGo) {
+  QTemporaryDir folder;
+  QDir(folder.path()).mkpath("plugin/tools");
+  const QString path = PluginHost::LibraryPath(folder.path(), "Tolvane.Mervask");
+  ASSERT_TRUE(QFile::copy(FAKE_PLUGIN, path));
+  ASSERT_TRUE(PluginHost::Create(path, "Tolvane.Mervask"));
+  void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(handle, nullptr) << "a thread the plug-in left still has its code";
+  if (handle) dlclose(handle);
+}
+
 // The request queue: GetSendBuff hands out the scripted requests in order.
 struct QueueTable : PluginTable {
   struct Request {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include "results/score_board.h"
 #include "sleep_hook_clock.h"
@@ -70,10 +72,15 @@ TEST(WatchClaimShow, BubbleWordAndPauseForAnotherSeatInTheLiveView) {
       bool bubble = false, words = false, meld_waits = false;
       double left = 0, top = 0;
       int word = 0;
+      bool word_on_bubble = false;
     } seen;
     hook.onSleep = [&](qint64) {
+      const auto order = t.form.Pic1->StackingOrder();
+      const auto z = [&](const forms::Control* control) {
+        return std::find(order.begin(), order.end(), control) - order.begin();
+      };
       seen = {bubble.Visible(), t.form.Words->Visible(), t.At(front) == row_place, bubble.Left(), bubble.Top(),
-              t.form.Words->PictureId()};
+              t.form.Words->PictureId(), z(t.form.Words) > z(&bubble)};
     };
     t.Claim(r.side, r.action, 0x43, 0x43, r.kong);
     EXPECT_EQ(t.fake.clock.SleptMs(), r.slept);
@@ -83,6 +90,7 @@ TEST(WatchClaimShow, BubbleWordAndPauseForAnotherSeatInTheLiveView) {
       EXPECT_TRUE(seen.meld_waits) << "the meld is set out after the pause";
       EXPECT_EQ(seen.word, r.word);
       if (r.bubble) {
+        EXPECT_TRUE(seen.word_on_bubble) << "the word lies on the bubble";
         const forms::Image& tou = t.form.Tou(2);
         const double left = r.left >= 0 ? r.left : tou.Left() + 0.8 * tou.Width();
         const double top = r.top >= 0 ? r.top : tou.Top() + 0.8 * tou.Height();
@@ -306,6 +314,41 @@ TEST(WatchMelds, SingleTileKongs) {
   EXPECT_DOUBLE_EQ(t.Img(k).Top(), left.HandY + 3 * (35 - 17) - 17);
   EXPECT_EQ(t.PictureOf(k), t.TilePicture(PictureIndex(1, 0x43)));
   EXPECT_EQ(left.ConcealedCount, 10);
+}
+
+TEST(WatchMelds, RedAndWildKongStacksOfEverySideAtBothScales) {
+  const int design[4][2] = {{45, 56}, {45, 35}, {34, 40}, {45, 35}};
+  for (float scale : {1.0f, 0.78125f}) {
+    for (int side = 0; side < 4; ++side) {
+      ClaimTable t(scale, (side + 1) % 4, 0x43);
+      t.client.table.WildTile = 0x29;
+      const SeatRecord& s = t.Seat(side);
+      const double sx = scale, sy = scale, hx = s.HandX, hy = s.HandY;
+      const double w = std::nearbyint(design[side][0] * sx), h = std::nearbyint(design[side][1] * sy);
+      struct Kong {
+        int16_t tile;
+        int row;
+        double left, top;  // the stack's place below its rows' rise
+      };
+      const double red_left = side == 3 ? hx - 10 * sx : hx;
+      const double wild[4][2] = {
+          {hx + w - 2, hy}, {hx - 5 * sx, hy + h - 17 * sy}, {hx - w, hy}, {hx - 15 * sx, hy - h + 17}};
+      const Kong kongs[] = {{0x15, 0, red_left, hy},
+                            {0x15, 1, red_left, hy},
+                            {0x29, 0, wild[side][0], wild[side][1]},
+                            {0x29, 1, wild[side][0], wild[side][1]}};
+      for (const Kong& k : kongs) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale << ", side " << side << ", tile " << k.tile << ", row "
+                                        << k.row);
+        const int image = t.LastRowImage(side);
+        t.Claim(side, ActionSingleKong, k.tile, k.tile, k.tile);
+        EXPECT_NEAR(t.Img(image).Left(), k.left, 1e-9);
+        EXPECT_NEAR(t.Img(image).Top(), k.top - 18 * k.row * sy, 1e-9);
+        EXPECT_EQ(t.PictureOf(image), t.TilePicture(PictureIndex(side, k.tile)));
+        t.Draw(side);
+      }
+    }
+  }
 }
 
 TEST(WatchMelds, ClaimsThatDoNotFitAreIgnored) {

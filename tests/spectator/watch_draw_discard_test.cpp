@@ -71,6 +71,38 @@ TEST(WatchRiver, DiscardsFollowTheRiverGrid) {
   }
 }
 
+TEST(WatchRiver, EveryRiversStepsRowsAndColumnsAtBothScales) {
+  // Places from the river's row start of the 2nd, 9th, 10th and 17th discard: the per-tile shift
+  // of 5 pixels of the side rivers is not scaled, the 5 of a new column's overlap is.
+  struct Row {
+    float scale;
+    int side;
+    std::array<std::array<int, 2>, 4> places;
+  } rows[] = {
+      {1.0f, 0, {{{36, 0}, {0, -32}, {36, -32}, {0, -64}}}},
+      {1.0f, 1, {{{-5, 18}, {43, 0}, {38, 18}, {86, 0}}}},
+      {1.0f, 2, {{{-30, 0}, {0, 22}, {-30, 22}, {0, 44}}}},
+      {1.0f, 3, {{{-5, -18}, {-43, 0}, {-48, -18}, {-86, 0}}}},
+      {0.78125f, 0, {{{28, 0}, {0, -25}, {28, -25}, {0, -50}}}},
+      {0.78125f, 1, {{{-5, 14}, {34, 0}, {29, 14}, {68, 0}}}},
+      {0.78125f, 2, {{{-23, 0}, {0, 17}, {-23, 17}, {0, 34}}}},
+      {0.78125f, 3, {{{-5, -14}, {-34, 0}, {-39, -14}, {-68, 0}}}},
+  };
+  const int nth[4] = {2, 9, 10, 17};
+  for (const Row& r : rows) {
+    WatchTable t(r.scale);
+    t.DealHand(0);
+    const std::vector<int> images = t.Turns(r.side, 17);
+    const SeatRecord& s = t.Seat(r.side);
+    for (size_t k = 0; k < 4; ++k) {
+      SCOPED_TRACE(testing::Message() << "scale " << r.scale << ", side " << r.side << ", discard " << nth[k]);
+      const forms::Image& img = t.Img(images[static_cast<size_t>(nth[k] - 1)]);
+      EXPECT_EQ(img.Left(), s.RiverRowX + r.places[k][0]);
+      EXPECT_EQ(img.Top(), s.RiverRowY + r.places[k][1]);
+    }
+  }
+}
+
 TEST(WatchRiver, TheRightRiverRestacksItsColumns) {
   WatchTable t(1.0f);
   t.DealHand(0);
@@ -302,7 +334,9 @@ TEST(WatchSnapshot, TheRiversLieFaceDownOnTheSameGrid) {
     const SeatRecord bottom = t.Seat(0);
     LayOutSnapshotDiscards(t.client);
     EXPECT_EQ(d.SnapshotDrawn, r.drawn_on_entry + r.placed);
-    EXPECT_EQ(t.client.table.LastTileImage, -1) << "no placeholder waits for the next draw";
+    // A spectator's draws move nothing into a river: the last placeholder stays the discard a
+    // claim right after the snapshot takes back.
+    EXPECT_EQ(t.client.table.LastTileImage, r.placed ? r.drawn_on_entry + r.placed - 1 : -1);
     if (r.discards[0] == 0) {
       EXPECT_EQ(t.Seat(0).RiverX, bottom.RiverX) << "no discards, no move";
       EXPECT_EQ(t.Seat(0).RiverY, bottom.RiverY);
