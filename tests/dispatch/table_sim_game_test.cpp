@@ -5,14 +5,17 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/ini_file.h"
 #include "game_script.h"
+#include "input/claim_choices.h"
 #include "input/control_buttons.h"
 #include "input/hand_input.h"
 #include "loopback_table.h"
 #include "results/hero_board.h"
 #include "results/score_board.h"
+#include "results/zhahu_notice.h"
 #include "windows/exit_dialogs.h"
 
 namespace {
@@ -46,7 +49,6 @@ struct TableSimGame : LoopbackTable, ::testing::Test {
   // The game answers the client's packets; its timers run on the manual clock.
   void StartGame(const GameScript::Options& options) {
     game = std::make_unique<GameScript>(server, options);
-    if (getenv("SIM_LOG")) game->log = [](const QString& l) { fprintf(stderr, "SIM %s\n", qPrintable(l)); };
     game->later = [this](int ms, std::function<void()> action) {
       timers.push_back({fake.clock.NowMs() + ms, std::move(action)});
     };
@@ -56,25 +58,36 @@ struct TableSimGame : LoopbackTable, ::testing::Test {
     };
     ASSERT_TRUE(Connect());
   }
+  // Runs the client's clock with the game's timers on it; between steps a pass of the event loop
+  // that waits at most a millisecond for the sockets.
   bool Play(const std::function<bool()>& done, int maxMs) {
-    return RunUntil(
-        [&] {
-          for (size_t i = 0; i < timers.size(); ++i)
-            if (timers[i].first <= fake.clock.NowMs()) {
-              auto action = std::move(timers[i].second);
-              timers.erase(timers.begin() + static_cast<long>(i));
-              action();
-              return done();
-            }
-          return done();
-        },
-        maxMs);
+    for (int t = 0; t < maxMs; t += 50) {
+      for (size_t i = 0; i < timers.size();) {
+        if (timers[i].first > fake.clock.NowMs()) {
+          ++i;
+          continue;
+        }
+        auto action = std::move(timers[i].second);
+        timers.erase(timers.begin() + static_cast<long>(i));
+        action();
+      }
+      if (done()) return true;
+      fake.clock.Run(50, 10);
+      QTimer wake;
+      wake.start(1);
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return done();
   }
   bool Drained() const { return client.connection.ReceiveReadIndex == client.connection.ReceiveWriteIndex; }
+  // The player's prompt has reached the client: its hand is the server's, and the prompt's hu or
+  // its discard is armed.
   bool Prompted() {
     table_sim::HandScript* h = game->Hand();
-    return h && h->AwaitingPlayer() && client.input.State == InputWaiting && Drained() &&
-           (client.input.DiscardAllowed == -1 || (h->LastPlayerMask() & ActionHu));
+    if (!h || !h->AwaitingPlayer() || client.input.State != InputWaiting || !Drained()) return false;
+    if (client.table.SeatTable[0].ConcealedCount != static_cast<int>(h->PlayerHand().size())) return false;
+    if (h->LastPlayerMask() & ActionHu) return client.input.ClaimButtonState[3] == 2;
+    return client.input.DiscardAllowed == -1;
   }
   bool BoardShown() {
     table_sim::HandScript* h = game->Hand();
@@ -146,6 +159,7 @@ TEST_F(TableSimGame, TheWinDemoIsWonByThePlayerWhoDiscardsWhatItDraws) {
   ScoreBoard& board = ScoreWindow(client);
   EXPECT_EQ(board.ID(0).Caption(), "player1");
   EXPECT_EQ(client.results.WinnerSide, 0);
+  EXPECT_EQ(client.results.ScoreNameColours[0], 0xFF0000u) << "the hu marked the winner";
   const int won = result.scores[2].coins;
   EXPECT_GT(won, 0);
   EXPECT_EQ(board.State(4).List(0), QStringLiteral("最终分：%1金币").arg(won));
@@ -170,15 +184,16 @@ TEST_F(TableSimGame, TheWinDemoIsWonByThePlayerWhoDiscardsWhatItDraws) {
 
 TEST_F(TableSimGame, ABotsWinNamesTheBotOnTheBoard) {
   GameScript::Options options;
-  options.seed = 2;
+  options.seed = 3;  // the first hand: seat 8 wins on a discard, with the client's time-outs playing
   StartGame(options);
   ASSERT_TRUE(Play([&] { return game->Hand() && game->Hand()->Finished() && Drained(); }, 600000));
   ASSERT_TRUE(game->Hand()->Result()) << "the seed's first hand is won";
   const table_sim::HandScript::Outcome result = *game->Hand()->Result();
   ASSERT_NE(result.win.winner, GameScript::kPlayerBit) << "the seed's first hand is won by a bot";
-  ASSERT_TRUE(BoardShown());
+  ASSERT_TRUE(Play([&] { return BoardShown(); }, 5000));
   const int side = SideOf(result.win.winner);
   EXPECT_EQ(client.results.WinnerSide, side);
+  EXPECT_EQ(form.Words->PictureId(), client.display.ClaimWordPictures[7]) << "the bot's 胡";
   EXPECT_EQ(ScoreWindow(client).ID(side).Caption(), client.dispatch.SeatInfo[static_cast<size_t>(side)].Nickname);
   for (uint8_t payer : {1, 2, 4, 8})
     if (result.scores[static_cast<size_t>(table_sim::HandScript::IndexOf(payer))].coins < 0)
@@ -214,6 +229,36 @@ TEST_F(TableSimGame, AGameOfThreeHandsEndsWithTheTablesBreakUp) {
   EXPECT_TRUE(restored) << "the lobby is back";
   EXPECT_TRUE(form.isMinimized());
   EXPECT_FALSE(fake.exit.ended) << "the client waits for the lobby's next table";
+}
+
+// A hu the hand does not support (the claim sent without the offer) is refused with the notice,
+// and the turn goes on: the time-out discards for the player.
+TEST_F(TableSimGame, AHuTheHandDoesNotSupportIsRefusedAndPlayGoesOn) {
+  StartGame({});
+  ASSERT_TRUE(Play([&] { return Prompted() && client.input.DiscardAllowed == -1; }, 60000));
+  ASSERT_FALSE(game->Hand()->LastPlayerMask() & ActionHu) << "the seed's first prompt offers no hu";
+  const int discards = game->Hand()->PlayerDiscards();
+  DeclareHu(client);
+  ASSERT_TRUE(Play([&] { return client.results.frmZhahu && client.results.frmZhahu->isVisible(); }, 3000));
+  EXPECT_EQ(client.results.frmZhahu->Label1->Caption(), "当前番数不够！不能胡牌！");
+  EXPECT_FALSE(game->Hand()->Finished());
+  EXPECT_EQ(client.results.WinnerSide, -1);
+  ASSERT_TRUE(Play([&] { return game->Hand()->PlayerDiscards() > discards; }, 20000)) << "the turn goes on";
+}
+
+// A client that leaves before the game's timer fires, or while a hand is sent, ends the hand
+// quietly: nothing is sent on the closed connection.
+TEST_F(TableSimGame, AClientThatLeftEndsTheHandQuietly) {
+  StartGame({});
+  client.connection.Winsock1.Close();
+  ASSERT_TRUE(Play([&] { return !server.Connected(); }, 2000));
+  ASSERT_TRUE(Play([&] { return timers.empty(); }, 5000)) << "the hand's start timer fired";
+  EXPECT_EQ(game->HandsPlayed(), 0);
+
+  table_sim::HandScript hand(server, GameScript::kPlayerBit, 1);
+  hand.Start();
+  EXPECT_TRUE(hand.Finished());
+  EXPECT_EQ(hand.TilesTaken(), 54) << "the deal went no further than the wild tile";
 }
 
 TEST_F(TableSimGame, TheIdleLimitIsTheGamesOption) {
