@@ -167,6 +167,8 @@ TEST_F(TableSimGame, TheWinDemoIsWonByThePlayerWhoDiscardsWhatItDraws) {
     if (result.scores[static_cast<size_t>(table_sim::HandScript::IndexOf(payer))].coins < 0)
       ExpectWinnersSection(result, payer);
 
+  EXPECT_FALSE(Lines(1).join('|').contains("骰子加倍")) << "the coins are the stake per fan, no dice doubling";
+
   classIniFile archive;
   archive.INIFileName(folder.path() + "/info.vqx");
   EXPECT_EQ(archive.GetIniKey("juNum:1", "name( 0 )"), "player1");

@@ -147,7 +147,8 @@ void HandScript::Start() {
           .arg(dice_[1])
           .arg(dice_[2])
           .arg(dice_[3]));
-  Send(PacketBuilder(CmdHandStart).Seat(dealer_).Params(dice_[0], dice_[1], dice_[2], dice_[3]).Byte(18, 1));
+  // No dice doubling (byte 18 0): a won hand's coins are the stake per fan and nothing more.
+  Send(PacketBuilder(CmdHandStart).Seat(dealer_).Params(dice_[0], dice_[1], dice_[2], dice_[3]));
   auto give = [&](uint8_t seat, int count) {
     std::array<int16_t, 4> tiles{};
     for (int i = 4 - count; i < 4; ++i) {

@@ -206,7 +206,7 @@ bool SpectatorScript::OwnKong(uint8_t seat, QByteArray& out) {
 }
 
 QByteArray SpectatorScript::Deal() {
-  QByteArray out = PacketBuilder(CmdHandStart).Seat(dealer_).Params(dice_[0], dice_[1], dice_[2], dice_[3]).Byte(18, 1);
+  QByteArray out = PacketBuilder(CmdHandStart).Seat(dealer_).Params(dice_[0], dice_[1], dice_[2], dice_[3]);
   std::array<size_t, 4> given{};
   auto give = [&](uint8_t seat, int count) {
     const std::vector<int16_t>& hand = hands_[IndexOf(seat)];
