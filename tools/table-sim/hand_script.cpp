@@ -260,11 +260,13 @@ void HandScript::PlayFrom(uint8_t seat) {
   }
 }
 
-void HandScript::AfterDiscard(uint8_t discarder, int16_t tile, Stage stage) {
+void HandScript::AfterDiscard(uint8_t discarder, int16_t tile, Stage stage, bool afterPass) {
   if (finished_) return;
   const bool playerNext = NextSeat(discarder) == player_;
   if (stage == Stage::Hu) {
-    for (uint8_t s = NextSeat(discarder); s != discarder; s = NextSeat(s)) {
+    // After the player passed its hu, the seats after it may still take the discard.
+    const uint8_t first = afterPass ? NextSeat(player_) : NextSeat(discarder);
+    for (uint8_t s = first; s != discarder; s = NextSeat(s)) {
       if (!Wins(s, tile)) continue;
       if (s != player_) {
         EndWon(s, discarder, tile);
@@ -275,7 +277,7 @@ void HandScript::AfterDiscard(uint8_t discarder, int16_t tile, Stage stage) {
       Say(QStringLiteral("player may hu on %1").arg(Hex(tile)));
       pending_discarder_ = discarder;
       pending_tile_ = tile;
-      pending_stage_ = claims ? Stage::NextDraw : Stage::BotClaim;
+      pending_stage_ = Stage::Hu;
       PromptPlayer(ActionPass | ActionHu | claims);
       return;
     }
@@ -306,7 +308,8 @@ void HandScript::AfterDiscard(uint8_t discarder, int16_t tile, Stage stage) {
     }
     stage = Stage::PlayerClaim;
   }
-  if (stage == Stage::PlayerClaim && playerNext) {
+  // A player that passed on this discard is not offered it again.
+  if (stage == Stage::PlayerClaim && playerNext && !afterPass) {
     if (const int claims = ClaimsOnDiscard(PlayerHand(), tile)) {
       Say(QStringLiteral("player may claim %1 (mask %2)").arg(Hex(tile)).arg(ActionPass | claims));
       pending_discarder_ = discarder;
@@ -368,7 +371,7 @@ void HandScript::OnPlayerClaim(int16_t action, const std::array<int16_t, 3>& til
     awaiting_player_ = false;
     const uint8_t discarder = pending_discarder_;
     pending_discarder_ = 0;
-    AfterDiscard(discarder, pending_tile_, pending_stage_);
+    AfterDiscard(discarder, pending_tile_, pending_stage_, true);
     return;
   }
   const int16_t t = tiles[2];

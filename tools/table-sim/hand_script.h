@@ -98,8 +98,9 @@ class HandScript {
   void Say(const QString& line);
   // Plays from the seat that holds a full hand until the player must answer or the hand ends.
   void PlayFrom(uint8_t seat);
-  // Moves the hand on after `seat` discarded `tile`, from `stage` on.
-  void AfterDiscard(uint8_t seat, int16_t tile, Stage stage);
+  // Moves the hand on after `seat` discarded `tile`, from `stage` on; afterPass: the player has
+  // passed on the discard, so only the seats after it may still hu and it is offered no claim.
+  void AfterDiscard(uint8_t seat, int16_t tile, Stage stage, bool afterPass = false);
   // The next tile from the wall into the seat's hand; false (and the hand finished) when the wall
   // is used up.
   bool DrawFor(uint8_t seat);

@@ -40,12 +40,15 @@ QString Describe(const QByteArray& packet) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Local table server for the table client."));
+  parser.setApplicationDescription(QStringLiteral(
+      "Local table server for the table client: a game of hands with three bots. A hand is won with four "
+      "sets and a pair, the wild tile standing for any tile; the rules and the scoring are in "
+      "tools/table-sim/README.md."));
   parser.addHelpOption();
   QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (below 32768)."),
                                 QStringLiteral("port"), QStringLiteral("27015"));
   parser.addOption(portOption);
-  QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the wall, the dice and the dealer; the same seed plays the same hand."),
+  QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the walls, the dice, the first dealer and the bots; the same seed plays the same game."),
                                 QStringLiteral("seed"), QStringLiteral("1"));
   parser.addOption(seedOption);
   QCommandLineOption seatOnlyOption(QStringLiteral("seat-only"),
