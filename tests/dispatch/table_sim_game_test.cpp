@@ -211,8 +211,27 @@ TEST_F(TableSimGame, AGameOfThreeHandsEndsWithTheTablesBreakUp) {
   options.seed = 3;
   options.hands = 3;
   StartGame(options);
-  ASSERT_TRUE(Play([&] { return client.windows.frmOtherExit && client.windows.frmOtherExit->isVisible(); }, 3000000))
+  // Each hand's dealer and winner (0 for a drawn hand), as the game dealt them.
+  std::vector<std::pair<uint8_t, uint8_t>> hands;
+  const table_sim::HandScript* seen = nullptr;
+  auto note = [&] {
+    const table_sim::HandScript* h = game->Hand();
+    if (h != seen && h) hands.push_back({h->DealerBit(), 0});
+    seen = h;
+    if (h && h->Result()) hands.back().second = h->Result()->win.winner;
+  };
+  ASSERT_TRUE(Play(
+      [&] {
+        note();
+        return client.windows.frmOtherExit && client.windows.frmOtherExit->isVisible();
+      },
+      3000000))
       << "after " << game->HandsPlayed() << " hands";
+  ASSERT_EQ(hands.size(), 3u);
+  for (size_t k = 1; k < hands.size(); ++k) {
+    const auto [dealer, winner] = hands[k - 1];
+    EXPECT_EQ(hands[k].first, winner == dealer ? dealer : table_sim::HandScript::NextSeat(dealer)) << "hand " << k + 1;
+  }
   EXPECT_EQ(game->HandsPlayed(), 3);
   EXPECT_TRUE(game->GameOver());
   EXPECT_EQ(client.windows.frmOtherExit->Label1->Caption(), "玩家东风客,南山客,北海客,退出了游戏！游戏结束！");
