@@ -16,7 +16,8 @@ bin=build/default/bin
 scripts/make-sounds.sh "$bin"
 
 port=${TABLE_PORT:-27015}
-"$bin/table-sim" --port "$port" &
+# Options of this script go to table-sim (for example --win-demo, --hands 3).
+"$bin/table-sim" --port "$port" "$@" &
 sim=$!
 trap 'kill $sim 2>/dev/null || true' EXIT
 # The lobby's stand-in keeps reading lobby messages (hex numbers) from this terminal; end with Ctrl-D.

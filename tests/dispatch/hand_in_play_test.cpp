@@ -144,7 +144,7 @@ TEST_F(LoopbackHand, ARunHandWaitsOnePassOfTheAnimation) {
 // clicking a hand tile at every local prompt, until the wall is used up.
 TEST_F(LoopbackHand, TableSimPlaysAHandToTheWallsEnd) {
   Client& c = table.client;
-  table_sim::HandScript script(server, 1, 20261219);
+  table_sim::HandScript script(server, 1, 1);  // a seed whose hand nobody wins
   server.onPacket = [&] { script.OnClientPackets(); };
   script.Start();
   int prompts = 0;

@@ -48,7 +48,7 @@ struct RestoreLoopback : HandLoopback, ::testing::Test {
 
 TEST_F(RestoreLoopback, ADroppedHandIsRestoredAndPlayedToTheWallsEnd) {
   Client& c = table.client;
-  table_sim::HandScript script(server, 1, 20261219);
+  table_sim::HandScript script(server, 1, 1);  // a seed whose hand nobody wins
   qsizetype seen = 0;
   int reconnects = 0;
   server.onPacket = [&] {

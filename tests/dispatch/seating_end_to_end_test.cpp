@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "loopback_table.h"
 #include "seating_script.h"
 
@@ -80,18 +82,30 @@ TEST_F(SeatingEndToEnd, LoginToAFullTable) {
   EXPECT_FALSE(fake.exit.ended);
 }
 
-// The table simulator's answer to a login seats the player among three named opponents.
+// The table simulator's answer to a login seats the player among three named opponents, each with
+// a bracket text and level of its own, two of each sex; the login answer sets no idle limit.
 TEST_F(SeatingEndToEnd, TheSimulatorsScriptSeatsFourNamedPlayers) {
   ASSERT_TRUE(Connect());
-  ASSERT_TRUE(Serve(SeatingPackets("player1")));
+  ASSERT_TRUE(Serve(table_sim::SeatingPackets("player1")));
   std::array<uint8_t, 4> bits{};
   for (int side = 0; side < 4; ++side) {
     bits[side] = client.table.SeatTable[side].SeatBit;
     EXPECT_FALSE(form.Nid(side).Caption().isEmpty()) << side;
   }
   EXPECT_EQ(bits, (std::array<uint8_t, 4>{4, 2, 1, 8}));
-  EXPECT_EQ(form.Nid(0).Caption(), "[] player1");
-  EXPECT_EQ(form.Nid(3).Caption(), "[] 北海客");
+  EXPECT_EQ(form.Nid(0).Caption(), "[新人] player1");
+  EXPECT_EQ(form.Nid(3).Caption(), "[贵宾] 北海客");
+  QSet<QString> brackets, levels;
+  for (int side = 0; side < 4; ++side) {
+    brackets.insert(client.dispatch.SeatInfo[side].BracketText);
+    levels.insert(form.Level(side).Caption());
+  }
+  EXPECT_EQ(brackets.size(), 4);
+  EXPECT_EQ(levels.size(), 4);
+  EXPECT_EQ(client.dispatch.SeatInfo[0].Sex + client.dispatch.SeatInfo[1].Sex + client.dispatch.SeatInfo[2].Sex +
+                client.dispatch.SeatInfo[3].Sex, 2);
+  EXPECT_NE(client.dispatch.SeatInfo[0].Sex, client.dispatch.SeatInfo[1].Sex);
+  EXPECT_EQ(client.dispatch.IdleTimeoutLimit, 0);
   EXPECT_TRUE(form.ZhiNan->Visible());
   EXPECT_FALSE(fake.exit.ended);
 }

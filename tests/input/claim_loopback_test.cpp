@@ -91,7 +91,7 @@ TEST_F(LoopbackClaims, PengOfAnotherSeatsDiscardThenTheDiscard) {
 // The table simulator offers the player the peng its hand allows and broadcasts the claim.
 TEST_F(LoopbackClaims, TableSimOffersAndBroadcastsClaims) {
   Client& c = table.client;
-  table_sim::HandScript script(server, 1, 8);  // a wall that offers the player a peng
+  table_sim::HandScript script(server, 1, 1);  // a wall that offers the player a peng
   server.onPacket = [&] { script.OnClientPackets(); };
   script.Start();
   int claims = 0;

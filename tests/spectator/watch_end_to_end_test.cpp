@@ -9,6 +9,7 @@
 
 #include "fake_platform.h"
 #include "net/packet_codec.h"
+#include "results/score_board.h"
 #include "scripted_server.h"
 #include "session/table_window.h"
 #include "spectator_script.h"
@@ -72,7 +73,7 @@ TEST_F(WatchLoopback, ASpectatorWatchesTheRunningHandAndTheNext) {
   ASSERT_EQ(client.connection.WatchMode, -1);
   ASSERT_TRUE(RunUntil([&] { return !server.Packets().isEmpty(); })) << "the login";
 
-  SpectatorScript script(kWatchedId, 7);
+  SpectatorScript script(kWatchedId, 1);  // a seed whose hands have claims and a hu
   ASSERT_TRUE(Serve(script.Snapshot()));
   // The watched player at the bottom: bit 8 right, bit 1 across, bit 2 left.
   EXPECT_EQ(BitOf(0), SpectatorScript::WatchedBit());
@@ -85,7 +86,7 @@ TEST_F(WatchLoopback, ASpectatorWatchesTheRunningHandAndTheNext) {
   ExpectRowsMatch(script);
   EXPECT_EQ(fake.clock.SleptMs(), 0);
 
-  // The running hand to the wall's end: every discard enlarged for a second, every claim of a
+  // The running hand to its end: every discard enlarged for a second, every claim of a
   // seat but the watched one with its two seconds.
   int steps = 0;
   while (script.Hand() == 1 && !script.Finished() && steps < 400) {
@@ -113,6 +114,12 @@ TEST_F(WatchLoopback, ASpectatorWatchesTheRunningHandAndTheNext) {
   }
   EXPECT_TRUE(script.Finished());
   EXPECT_FALSE(fake.exit.ended);
+
+  // One of the hands was won: its end shows the spectator the board with the winner's name.
+  ASSERT_NE(script.LastWinner(), 0) << "the seed gives a won hand";
+  const int side = RelativeSide(SpectatorScript::WatchedBit(), script.LastWinner());
+  EXPECT_EQ(client.results.WinnerSide, side);
+  EXPECT_EQ(ScoreWindow(client).ID(side).Caption(), client.dispatch.SeatInfo[static_cast<size_t>(side)].Nickname);
 }
 
 }  // namespace

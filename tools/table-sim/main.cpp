@@ -1,7 +1,7 @@
 // A local table server for development: listens on 127.0.0.1, answers the client's login by seating
-// it at a table with three scripted players, then plays a hand with them, and prints a line for
-// every packet the client sends and every step of the hand. With --watch it serves a spectator
-// instead: four scripted players in a running hand, then the next one.
+// it at a table with three scripted players, then plays a game of hands with them, and prints a
+// line for every packet the client sends and every step of the game. With --watch it serves a
+// spectator instead: four scripted players in a running hand, then the next one.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -9,13 +9,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "chat_script.h"
-#include "hand_script.h"
+#include "game_script.h"
 #include "restore_script.h"
 #include "scripted_server.h"
-#include "seating_script.h"
 #include "spectator_script.h"
 
 namespace {
@@ -40,12 +40,15 @@ QString Describe(const QByteArray& packet) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Local table server for the table client."));
+  parser.setApplicationDescription(QStringLiteral(
+      "Local table server for the table client: a game of hands with three bots. A hand is won with four "
+      "sets and a pair, the wild tile standing for any tile; the rules and the scoring are in "
+      "tools/table-sim/README.md."));
   parser.addHelpOption();
   QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (below 32768)."),
                                 QStringLiteral("port"), QStringLiteral("27015"));
   parser.addOption(portOption);
-  QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the wall, the dice and the dealer; the same seed plays the same hand."),
+  QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the walls, the dice, the first dealer and the bots; the same seed plays the same game."),
                                 QStringLiteral("seed"), QStringLiteral("1"));
   parser.addOption(seedOption);
   QCommandLineOption seatOnlyOption(QStringLiteral("seat-only"),
@@ -55,6 +58,16 @@ int main(int argc, char** argv) {
                                  QStringLiteral("Serve a spectator: the user id that ends the spectator's command line."),
                                  QStringLiteral("user id"));
   parser.addOption(watchOption);
+  QCommandLineOption handsOption(QStringLiteral("hands"), QStringLiteral("Hands in a game; the table breaks up after them."),
+                                 QStringLiteral("count"), QStringLiteral("8"));
+  parser.addOption(handsOption);
+  QCommandLineOption idleOption(QStringLiteral("idle-limit"),
+                                QStringLiteral("Turn time-outs in a row after which the client hides itself; 0 never."),
+                                QStringLiteral("count"), QStringLiteral("0"));
+  parser.addOption(idleOption);
+  QCommandLineOption winDemoOption(QStringLiteral("win-demo"),
+                                   QStringLiteral("Deal the first hand so that the player wins it by discarding what it draws."));
+  parser.addOption(winDemoOption);
   parser.process(app);
   const bool seatOnly = parser.isSet(seatOnlyOption);
   bool ok = false;
@@ -66,6 +79,17 @@ int main(int argc, char** argv) {
   const quint32 seed = parser.value(seedOption).toUInt(&ok);
   if (!ok) {
     std::fputs("table-sim: the seed must be a number\n", stderr);
+    return 2;
+  }
+
+  const int hands = parser.value(handsOption).toInt(&ok);
+  if (!ok || hands < 1) {
+    std::fputs("table-sim: the hands must be a number from 1\n", stderr);
+    return 2;
+  }
+  const int idleLimit = parser.value(idleOption).toInt(&ok);
+  if (!ok || idleLimit < 0 || idleLimit > 255) {
+    std::fputs("table-sim: the idle limit must be 0 to 255\n", stderr);
     return 2;
   }
 
@@ -83,11 +107,15 @@ int main(int argc, char** argv) {
   }
   Print(QStringLiteral("listening %1").arg(server.Port()));
   qsizetype shown = 0;
-  std::unique_ptr<table_sim::HandScript> hand;
-  quint32 handsDealt = 0;
-  // The seating puts the local account at server seat 2 (seat bit 4); the hand starts once the
-  // client has had time to lay out the seated table.
-  constexpr uint8_t kPlayerBit = 4;
+  table_sim::GameScript::Options options;
+  options.seed = seed;
+  options.hands = hands;
+  options.idleLimit = idleLimit;
+  options.winDemo = parser.isSet(winDemoOption);
+  options.seatOnly = seatOnly;
+  table_sim::GameScript game(server, options);
+  game.log = Print;
+  game.later = [](int ms, std::function<void()> action) { QTimer::singleShot(ms, std::move(action)); };
   constexpr int kHandStartDelayMs = 3000;
   // A spectator's login gets the running hand, then one step of the table at a time, spaced so
   // that the client's one-second discard and two-second claim pauses keep up.
@@ -122,21 +150,9 @@ int main(int argc, char** argv) {
         continue;
       }
       table_sim::OnChatPacket(server, packet);
-      if (packet[3] == 18 && !hand) {
-        server.Send(SeatingPackets(QString::fromLatin1(packet.mid(16, 16).constData())));
-        hand = std::make_unique<table_sim::HandScript>(server, kPlayerBit, seed);
-        hand->log = Print;
-        if (!seatOnly) QTimer::singleShot(kHandStartDelayMs, [&] { hand->Start(); });
-      }
-      if (hand && !seatOnly && table_sim::IsReconnect(packet)) server.Send(table_sim::RestorePackets(*hand, kPlayerBit));
-      // The player's ready after a finished hand deals the next one from the following seed.
-      if (hand && hand->Finished() && packet[3] == 16 && packet[15] == 1) {
-        hand = std::make_unique<table_sim::HandScript>(server, kPlayerBit, seed + ++handsDealt);
-        hand->log = Print;
-        QTimer::singleShot(kHandStartDelayMs, [&] { hand->Start(); });
-      }
+      game.OnPacket(packet);
     }
-    if (hand && !seatOnly) hand->OnClientPackets();
+    if (!watch) game.OnPacketsRead();
   };
   server.onConnection = [&] { Print(QStringLiteral("client connected")); };
   return app.exec();

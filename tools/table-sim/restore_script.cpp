@@ -31,19 +31,9 @@ QByteArray RestorePackets(const HandScript& hand, uint8_t playerBit) {
              .Seat(hand.DealerBit())
              .Params(dice[0] + dice[1], dice[2] + dice[3], HandScript::WildOf(indicator), indicator);
 
-  // The bots and the player only draw and discard, each in turn from the dealer, so every seat's
-  // discards follow from the tiles that left the wall and those still held.
-  int held = 0;
-  for (uint8_t bit : {1, 2, 4, 8}) held += static_cast<int>(hand.Hand(bit).size());
-  const int discards = hand.TilesTaken() - 1 - held;
-  std::array<int, 4> perSeat{};
-  uint8_t seat = hand.DealerBit();
-  for (int k = 0; k < 4; ++k, seat = HandScript::NextSeat(seat))
-    perSeat[static_cast<size_t>(OneHotIndex(seat))] = discards > k ? (discards - k + 3) / 4 : 0;
-
   for (uint8_t bit : {1, 2, 4, 8}) {
     PacketBuilder b(CmdRestoreState);
-    b.Seat(bit).Extra(static_cast<quint8>(perSeat[static_cast<size_t>(OneHotIndex(bit))])).Params(0, hand.TilesTaken(), 0, 135);
+    b.Seat(bit).Extra(static_cast<quint8>(hand.RiverCount(bit))).Params(0, hand.TilesTaken(), 0, 135);
     const std::vector<int16_t>& tiles = hand.Hand(bit);
     for (size_t k = 0; k < tiles.size() && k < 24; ++k) {
       b.Byte(static_cast<int>(16 + 2 * k), kConcealedPair);

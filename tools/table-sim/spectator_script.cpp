@@ -5,6 +5,9 @@
 #include "core/general_helpers.h"
 #include "core/packet.h"
 #include "core/tiles.h"
+#include "bot_play.h"
+#include "hand_end_script.h"
+#include "hand_rules.h"
 #include "hand_script.h"
 #include "packet_builder.h"
 
@@ -71,6 +74,7 @@ void SpectatorScript::NewHand() {
   next_ = 0;
   back_ = wall_.size();
   for (auto& hand : hands_) hand.clear();
+  melds_.fill(Melds{});
   river_.fill(0);
   last_discard_ = 0;
   // Three rounds of four from the dealer, one more each and the dealer's fourteenth, as dealt.
@@ -130,17 +134,44 @@ bool SpectatorScript::DrawFor(uint8_t seat, bool fromBack, QByteArray& out) {
 
 void SpectatorScript::DiscardFor(uint8_t seat, QByteArray& out) {
   std::vector<int16_t>& hand = hands_[IndexOf(seat)];
-  std::vector<int16_t> plain;
-  for (int16_t t : hand)
-    if (t != RedDragonTile && t != wild_) plain.push_back(t);
-  const std::vector<int16_t>& from = plain.empty() ? hand : plain;
-  const int16_t tile = from[random_() % from.size()];
+  const int16_t tile = PickDiscard(hand, wild_, random_);
   Take(hand, tile, 1);
   ++river_[IndexOf(seat)];
   ++discards_;
   last_discard_ = tile;
   last_discarder_ = seat;
   out += PacketBuilder(CmdDiscard).Seat(seat).Param(3, tile);
+}
+
+uint8_t SpectatorScript::WinnerOn(int16_t tile) const {
+  for (uint8_t seat = HandScript::NextSeat(last_discarder_); seat != last_discarder_; seat = HandScript::NextSeat(seat)) {
+    std::vector<int16_t> hand = hands_[IndexOf(seat)];
+    hand.push_back(tile);
+    if (IsWinningHand(hand, wild_)) return seat;
+  }
+  return 0;
+}
+
+void SpectatorScript::WonHandEnd(uint8_t winner, uint8_t discarder, int16_t tile, bool onKongDraw, QByteArray& out) {
+  const size_t w = static_cast<size_t>(IndexOf(winner));
+  std::vector<int16_t> hand = hands_[w];
+  if (discarder) hand.push_back(tile);
+  Win win;
+  win.winner = winner;
+  win.discarder = discarder;
+  win.dealer = dealer_;
+  win.melds = melds_[w];
+  win.pattern = HuPatternOf(hand, win.melds, wild_, onKongDraw);
+  win.hardHu = std::find(hand.begin(), hand.end(), wild_) == hand.end();
+  HandEndTexts texts;
+  texts.handText = QStringLiteral("第%1局").arg(hand_number_);
+  for (size_t i = 0; i < 4; ++i) texts.levelTitles[i] = QString::fromUtf8(kPlayers[i].level);
+  out += HuPacket(winner, tile);
+  out += WonHandEndPackets(Settle(win), hands_, WatchedBit(), texts);
+  ++claims_;
+  if (winner != WatchedBit()) ++others_claims_;
+  winner_ = winner;
+  Say(QStringLiteral("spectator: seat %1 wins hand %2").arg(winner).arg(hand_number_));
 }
 
 uint8_t SpectatorScript::ClaimerOf(int16_t tile) const {
@@ -158,6 +189,13 @@ bool SpectatorScript::OwnKong(uint8_t seat, QByteArray& out) {
     if (!single && Count(hand, t) < 4) continue;
     const int16_t action = single ? ActionSingleKong : ActionConcealedKong;
     Take(hand, t, single ? 1 : 4);
+    Melds& m = melds_[IndexOf(seat)];
+    if (single) {
+      ++(t == wild_ ? m.wildKongs : m.redKongs);
+    } else {
+      ++m.concealedKongs;
+      m.tiles.push_back(t);
+    }
     out += PacketBuilder(CmdAction).Seat(seat).Params(action, single ? 0 : t, single ? 0 : t, t);
     ++claims_;
     if (seat != WatchedBit()) ++others_claims_;
@@ -168,7 +206,7 @@ bool SpectatorScript::OwnKong(uint8_t seat, QByteArray& out) {
 }
 
 QByteArray SpectatorScript::Deal() {
-  QByteArray out = PacketBuilder(CmdHandStart).Seat(dealer_).Params(dice_[0], dice_[1], dice_[2], dice_[3]).Byte(18, 1);
+  QByteArray out = PacketBuilder(CmdHandStart).Seat(dealer_).Params(dice_[0], dice_[1], dice_[2], dice_[3]);
   std::array<size_t, 4> given{};
   auto give = [&](uint8_t seat, int count) {
     const std::vector<int16_t>& hand = hands_[IndexOf(seat)];
@@ -190,8 +228,8 @@ QByteArray SpectatorScript::Deal() {
 QByteArray SpectatorScript::NextStep() {
   QByteArray out;
   if (finished_) return out;
-  auto endHand = [&] {
-    Say(QStringLiteral("spectator: hand %1 ends, the wall is used up").arg(hand_number_));
+  auto endHand = [&](bool won) {
+    if (!won) Say(QStringLiteral("spectator: hand %1 ends, the wall is used up").arg(hand_number_));
     if (hand_number_ == 2) {
       finished_ = true;
       return;
@@ -207,11 +245,19 @@ QByteArray SpectatorScript::NextStep() {
     turn_ = HandScript::NextSeat(dealer_);
     return out;
   }
+  if (const uint8_t winner = last_discard_ ? WinnerOn(last_discard_) : 0) {
+    WonHandEnd(winner, last_discarder_, last_discard_, false, out);
+    endHand(true);
+    return out;
+  }
   if (const uint8_t claimer = last_discard_ ? ClaimerOf(last_discard_) : 0) {
     const int16_t t = last_discard_;
     std::vector<int16_t>& hand = hands_[IndexOf(claimer)];
     const bool kong = Count(hand, t) >= 3;
     Take(hand, t, kong ? 3 : 2);
+    Melds& m = melds_[IndexOf(claimer)];
+    ++(kong ? m.exposedKongs : m.pungs);
+    m.tiles.push_back(t);
     --river_[IndexOf(last_discarder_)];
     last_discard_ = 0;
     out += PacketBuilder(CmdAction).Seat(claimer).Params(kong ? ActionExposedKong : ActionPeng, t, t, t);
@@ -219,7 +265,12 @@ QByteArray SpectatorScript::NextStep() {
     if (claimer != WatchedBit()) ++others_claims_;
     Say(QStringLiteral("seat %1 %2 %3").arg(claimer).arg(kong ? "kongs" : "pengs").arg(Hex(t)));
     if (kong && !DrawFor(claimer, true, out)) {
-      endHand();
+      endHand(false);
+      return out;
+    }
+    if (IsWinningHand(hand, wild_)) {
+      WonHandEnd(claimer, 0, hand.back(), kong, out);
+      endHand(true);
       return out;
     }
     DiscardFor(claimer, out);
@@ -227,11 +278,21 @@ QByteArray SpectatorScript::NextStep() {
     return out;
   }
   if (!DrawFor(turn_, false, out)) {
-    endHand();
+    endHand(false);
     return out;
   }
-  if (OwnKong(turn_, out) && !DrawFor(turn_, true, out)) {
-    endHand();
+  bool kongDraw = false;
+  while (OwnKong(turn_, out)) {
+    if (!DrawFor(turn_, true, out)) {
+      endHand(false);
+      return out;
+    }
+    kongDraw = true;
+  }
+  const std::vector<int16_t>& hand = hands_[IndexOf(turn_)];
+  if (IsWinningHand(hand, wild_)) {
+    WonHandEnd(turn_, 0, hand.back(), kongDraw, out);
+    endHand(true);
     return out;
   }
   DiscardFor(turn_, out);

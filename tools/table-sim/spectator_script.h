@@ -3,7 +3,8 @@
 // under way. The spectator's login is answered with the restore header, the four players' records
 // (one of them the watched player) and the four seats' restore messages; then the table plays on,
 // one step at a time: every seat's draws, discards, pengs and kongs with their replacement draws,
-// and after the wall's end a second hand from its deal.
+// a seat's hu when its hand wins (the hand's end as a player sees it: the hu, the reveal, the
+// scores and result items), and after a hand's end a second hand from its deal.
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <random>
 #include <vector>
+
+#include "hand_rules.h"
 
 namespace table_sim {
 
@@ -36,6 +39,8 @@ class SpectatorScript {
   int Discards() const { return discards_; }
   int Claims() const { return claims_; }
   int OthersClaims() const { return others_claims_; }
+  // The seat that won the last won hand, 0 none yet.
+  uint8_t LastWinner() const { return winner_; }
 
   std::function<void(const QString&)> log;
 
@@ -51,6 +56,10 @@ class SpectatorScript {
   void DiscardFor(uint8_t seat, QByteArray& out);
   // The seat after the discarder that holds two or three of the discard, or 0.
   uint8_t ClaimerOf(int16_t tile) const;
+  // The first seat after the last discarder whose hand the discard completes, or 0.
+  uint8_t WinnerOn(int16_t tile) const;
+  // The won hand's end, from the hu to the sixteenth result items.
+  void WonHandEnd(uint8_t winner, uint8_t discarder, int16_t tile, bool onKongDraw, QByteArray& out);
   // A kong on the seat's own turn after its draw: a red dragon or wild tile set aside, or four alike.
   bool OwnKong(uint8_t seat, QByteArray& out);
   void Say(const QString& line) const {
@@ -65,7 +74,9 @@ class SpectatorScript {
   uint8_t dealer_ = 1;
   int16_t indicator_ = 0, wild_ = 0;
   std::array<std::vector<int16_t>, 4> hands_;
+  std::array<Melds, 4> melds_{};
   std::array<int, 4> river_{};
+  uint8_t winner_ = 0;
   uint8_t turn_ = 1;
   int16_t last_discard_ = 0;
   uint8_t last_discarder_ = 0;
