@@ -159,7 +159,9 @@ TEST_F(TableSimGame, TheWinDemoIsWonByThePlayerWhoDiscardsWhatItDraws) {
   ScoreBoard& board = ScoreWindow(client);
   EXPECT_EQ(board.ID(0).Caption(), "player1");
   EXPECT_EQ(client.results.WinnerSide, 0);
-  EXPECT_EQ(client.results.ScoreNameColours[0], 0xFF0000u) << "the hu marked the winner";
+  EXPECT_EQ(board.ID(0).palette().color(QPalette::WindowText), QColor(255, 0, 0)) << "the winner's name in red";
+  for (int side = 1; side < 4; ++side)
+    EXPECT_EQ(board.ID(side).palette().color(QPalette::WindowText), QColor(0, 255, 0)) << "side " << side;
   const int won = result.scores[2].coins;
   EXPECT_GT(won, 0);
   EXPECT_EQ(board.State(4).List(0), QStringLiteral("最终分：%1金币").arg(won));
@@ -197,6 +199,7 @@ TEST_F(TableSimGame, ABotsWinNamesTheBotOnTheBoard) {
   EXPECT_EQ(client.results.WinnerSide, side);
   EXPECT_EQ(form.Words->PictureId(), client.display.ClaimWordPictures[7]) << "the bot's 胡";
   EXPECT_EQ(ScoreWindow(client).ID(side).Caption(), client.dispatch.SeatInfo[static_cast<size_t>(side)].Nickname);
+  EXPECT_EQ(ScoreWindow(client).ID(side).palette().color(QPalette::WindowText), QColor(255, 0, 0)) << "the bot in red";
   for (uint8_t payer : {1, 2, 4, 8})
     if (result.scores[static_cast<size_t>(table_sim::HandScript::IndexOf(payer))].coins < 0)
       ExpectWinnersSection(result, payer);
