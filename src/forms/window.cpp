@@ -3,9 +3,40 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
+#include <QPointer>
+#include <QWindow>
+
 #include "forms/controls.h"
 
 namespace forms {
+
+namespace {
+
+QPointer<Window>& Owner() {
+  static QPointer<Window> owner;
+  return owner;
+}
+
+}  // namespace
+
+void Window::SetOwnerWindow(Window* owner) { Owner() = owner; }
+
+Window* Window::OwnerWindow() { return Owner().data(); }
+
+void Window::FollowOwner() {
+  Window* owner = OwnerWindow();
+  if (!owner || owner == this) return;
+  if (!owner->windowHandle()) owner->winId();  // the owner's native window, shown or not
+  if (QWindow* w = windowHandle(); w && w->transientParent() != owner->windowHandle())
+    w->setTransientParent(owner->windowHandle());
+}
+
+bool Window::event(QEvent* e) {
+  // The show event comes after the native window is made and before it is mapped.
+  if (e->type() == QEvent::Show) FollowOwner();
+  return QWidget::event(e);
+}
 
 Window::Window(QWidget* parent) : QWidget(parent, Qt::Window), Container(static_cast<QWidget&>(*this)) {}
 
