@@ -1,10 +1,8 @@
 #include "results/score_board.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QScreen>
 #include <QScrollBar>
-#include <algorithm>
+
+#include "forms/window_move.h"
 
 #include "state/client.h"
 #include "table/main_form.h"
@@ -25,62 +23,14 @@ constexpr int kTitleBarHeight = 30;
 
 void ScoreBoardDeleter::operator()(ScoreBoard* board) const { delete board; }
 
-// Sees the presses on the window and its controls before their handlers start a move, and then
-// the move's events, wherever they are delivered.
-class ResultsWindow::Mover final : public QObject {
- public:
-  explicit Mover(ResultsWindow& window) : QObject(&window), window_(window) { qApp->installEventFilter(this); }
-  ~Mover() override { qApp->removeEventFilter(this); }
-
-  void Start() {
-    startPos_ = window_.pos();
-    moving_ = true;
-  }
-
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    const QEvent::Type type = e->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-      return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != &window_) return false;
-    const auto& mouse = static_cast<const QMouseEvent&>(*e);
-    if (type == QEvent::MouseButtonPress) {
-      pressAt_ = mouse.globalPosition();
-    } else if (moving_) {
-      // From the press's own place, so an event seen twice on its way up moves the window once.
-      const QPointF moved = mouse.globalPosition() - pressAt_;
-      window_.move(startPos_ + QPoint(qRound(moved.x()), qRound(moved.y())));
-      if (type == QEvent::MouseButtonRelease && mouse.buttons() == Qt::NoButton) End();
-    }
-    return false;
-  }
-
- private:
-  void End() {
-    moving_ = false;
-    const QScreen* s = window_.screen();
-    if (!s) return;
-    const QRect area = s->availableGeometry();
-    const int left = std::max(area.left(), std::min(window_.x(), area.right() + 1 - window_.width()));
-    const int top = std::max(area.top(), std::min(window_.y(), area.bottom() + 1 - kTitleBarHeight));
-    if (left != window_.x() || top != window_.y()) window_.move(left, top);
-  }
-
-  ResultsWindow& window_;
-  QPointF pressAt_;  // the last press on the window or a control of it, in screen pixels
-  QPoint startPos_;
-  bool moving_ = false;
-};
-
-ResultsWindow::ResultsWindow(const char* background, const QString& caption) : mover_(new Mover(*this)) {
+ResultsWindow::ResultsWindow(const char* background, const QString& caption)
+    : mover_(new forms::WindowMove(*this, kTitleBarHeight)) {
   SetBorderless(true);
   setWindowFlag(Qt::Tool, true);  // not in the task bar
   SetCaption(caption);
   SetPicture(DesignPicture(background));
   SetAlpha(200);
 }
-
-ResultsWindow::~ResultsWindow() = default;
 
 void ResultsWindow::mousePressEvent(QMouseEvent*) { DragWindowByCaption(*this); }
 

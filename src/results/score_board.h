@@ -10,6 +10,7 @@
 #include "forms/control_array.h"
 #include "forms/controls.h"
 #include "forms/window.h"
+#include "forms/window_move.h"
 
 struct Client;
 
@@ -17,7 +18,6 @@ struct Client;
 class ResultsWindow : public forms::Window {
  public:
   ResultsWindow(const char* background, const QString& caption);
-  ~ResultsWindow() override;
   // Presses that started a move of the window.
   int DragsStarted = 0;
   // The move from the press under way: the window follows the pointer until the release.
@@ -27,8 +27,7 @@ class ResultsWindow : public forms::Window {
   void mousePressEvent(QMouseEvent* e) override;
 
  private:
-  class Mover;
-  Mover* mover_;
+  forms::WindowMove* mover_;
 };
 
 // The window follows the pointer from the press to the release, as by its title bar; it ends with
