@@ -42,9 +42,16 @@ Window::Window(QWidget* parent) : QWidget(parent, Qt::Window), Container(static_
 
 void Window::SetFlag(Qt::WindowType flag, bool on) {
   if (windowFlags().testFlag(flag) == on) return;
-  const bool shown = isVisible();
-  setWindowFlag(flag, on);
-  if (shown) show();
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(flag, on);
+  if (QWindow* w = windowHandle(); w && isVisible()) {
+    // The widget's own way unmaps and maps the window again, and a window manager that sees both
+    // late may leave it unmapped or keep an old mapping: the shown window takes the flag in place.
+    overrideWindowFlags(flags);
+    w->setFlags(flags);
+    return;
+  }
+  setWindowFlags(flags);
 }
 
 void Window::SetBorderless(bool on) { SetFlag(Qt::FramelessWindowHint, on); }

@@ -53,7 +53,7 @@ class Window : public QWidget, public Container {
   bool event(QEvent* e) override;
 
  private:
-  // Changing window flags hides a shown window; this shows it again as it was.
+  // A shown window stays shown and mapped while its flag changes.
   void SetFlag(Qt::WindowType flag, bool on);
   // Makes this window transient for the owner before the window system shows it.
   void FollowOwner();
