@@ -174,6 +174,10 @@ pass "the board moved by 100 px"
 xdotool mousemove $((bx + 150)) $((by + 12)) click 1
 sleep 0.5  # a move would have come by now
 board_at $((bx + 100)) "$by" || fail "a click without a move moved the board to ($X, $Y)"
+# The board's close box (its right close picture, 9270 and 120 twips into it).
+xdotool mousemove $((bx + 100 + 618 + 10)) $((by + 8 + 10)) click 1
+wait_for sh -c "! xprop -root _NET_CLIENT_LIST_STACKING | grep -q ','" || fail "one click on the board's close box left it shown"
+pass "one click on the board's close box closes it"
 click_button 3
 wait_for shown "音效设置" || fail "the first click on 设置 after a drag was lost"
 check_stacking "button 3 after a drag"
