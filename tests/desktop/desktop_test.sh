@@ -76,7 +76,8 @@ XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy BROWSE
   "$bin/lobby-standin" --title Selvarin -- \
   "player1\$secret\$127.0.0.1\$$port\$东风厅\$0\$\$0\$\$\$0\$Selvarin\$\$0\$0\$" \
   <"$work/lobby-in" >"$work/standin.log" 2>"$work/client.log" &
-pids+=($!)
+standin=$!
+pids+=($standin)
 
 table_window() { xdotool search --name '^qarvo$' 2>/dev/null | head -n 1; }
 wait_s=20 wait_for sh -c "xdotool search --onlyvisible --name '^qarvo\$' >/dev/null" || fail "no table window"
@@ -190,4 +191,8 @@ pass "button 4 minimises the table"
 xdotool windowactivate "$table" 2>/dev/null || xdotool windowmap "$table"
 wait_for sh -c "! xprop -id $table _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN" || fail "the table was not restored"
 
+# ---- a stopped lobby-standin takes the client with it ----
+kill -TERM "$standin"
+wait_s=5 wait_for sh -c "! xdotool search --name '^qarvo\$' >/dev/null 2>&1" || fail "the client outlived lobby-standin's SIGTERM"
+pass "SIGTERM to lobby-standin ends the client"
 echo "all steps passed"
