@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <array>
 
 #include "net/lobby_calls.h"
 #include "results/hero_board.h"
@@ -80,9 +81,12 @@ class TableKeyFilter : public QObject {
     passedOn_ = nullptr;
     if (c_.input.KeyPreview) Form_KeyDown(c_, code, shift);
     if (watched == f_.Pic1) {
+      const bool latchKey = code == kKeyAlt || code == kKeyC;
       Pic1_KeyDown(c_, code, shift);
-      // The key that moved the focus to the chat box is typed there too.
-      if (f_.focusWidget() == f_.Chat && !key.text().isEmpty() && key.text().at(0).isPrint()) Retype(key);
+      // The key that moved the focus to the chat box is typed there too, unless it completed
+      // Alt and C, which clears the latch.
+      const bool opened = latchKey && c_.social.ChatKeyState == std::array<int16_t, 2>{0, 0};
+      if (!opened && f_.focusWidget() == f_.Chat && !key.text().isEmpty() && key.text().at(0).isPrint()) Retype(key);
       return true;
     }
     passedOn_ = event;

@@ -148,12 +148,13 @@ TEST_F(KeysTable, AltThenCOpenTheChatWindowUnlessAThirdKeyComesBetween) {
     std::vector<Qt::Key> keys;
     std::array<int16_t, 2> latch;  // {0, 0} after an opening
     bool opens;
+    const char* typed;  // what the chat box holds: the letters, not the C that opened the window
   } rows[] = {
-      {"Alt, C", {Qt::Key_Alt, Qt::Key_C}, {0, 0}, true},
-      {"C, Alt", {Qt::Key_C, Qt::Key_Alt}, {0, 0}, true},
-      {"Alt, Esc, C: Esc keeps the latch", {Qt::Key_Alt, Qt::Key_Escape, Qt::Key_C}, {0, 0}, true},
-      {"Alt, A, C", {Qt::Key_Alt, Qt::Key_A, Qt::Key_C}, {0, 1}, false},
-      {"Alt alone", {Qt::Key_Alt}, {1, 0}, false},
+      {"Alt, C", {Qt::Key_Alt, Qt::Key_C}, {0, 0}, true, ""},
+      {"C, Alt", {Qt::Key_C, Qt::Key_Alt}, {0, 0}, true, "c"},
+      {"Alt, Esc, C: Esc keeps the latch", {Qt::Key_Alt, Qt::Key_Escape, Qt::Key_C}, {0, 0}, true, ""},
+      {"Alt, A, C", {Qt::Key_Alt, Qt::Key_A, Qt::Key_C}, {0, 1}, false, "ac"},
+      {"Alt alone", {Qt::Key_Alt}, {1, 0}, false, ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -164,6 +165,7 @@ TEST_F(KeysTable, AltThenCOpenTheChatWindowUnlessAThirdKeyComesBetween) {
     }
     EXPECT_EQ(t.client.social.ChatKeyState, r.latch);
     EXPECT_EQ(t.client.social.Talk && t.client.social.Talk->isVisible(), r.opens);
+    EXPECT_EQ(t.form.Chat->text(), r.typed);
   }
 }
 
