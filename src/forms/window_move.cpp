@@ -32,7 +32,11 @@ bool WindowMove::eventFilter(QObject* watched, QEvent* e) {
   if (!widget || widget->window() != &window_) return false;
   const auto& mouse = static_cast<const QMouseEvent&>(*e);
   if (type == QEvent::MouseButtonPress) {
+    // A new press ends a move whose release never came; its handler may start the next one.
     pressAt_ = mouse.globalPosition();
+    moving_ = false;
+  } else if (moving_ && type == QEvent::MouseMove && mouse.buttons() == Qt::NoButton) {
+    End();
   } else if (moving_) {
     // Measured from the press, so an event seen twice on its way up moves the window once.
     const QPointF moved = mouse.globalPosition() - pressAt_;

@@ -68,6 +68,19 @@ TEST_F(BoardMoveTest, AMoveFollowsThePointerFromAnyPartAndAClickMovesNothing) {
   }
 }
 
+// A move whose release was lost (the board hidden under the pointer, a grab elsewhere) ends at the
+// next move without a button: hovering over the board afterwards does not drag it.
+TEST_F(BoardMoveTest, AMoveWithoutItsReleaseEndsWhenThePointerMovesWithNoButton) {
+  ScoreBoard& b = *t.client.results.Score;
+  const QPoint start = b.pos();
+  const QPoint at = b.mapToGlobal(QPoint(300, 10));
+  Send(&b, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  Send(&b, QEvent::MouseMove, at + QPoint(10, 0), Qt::NoButton, Qt::LeftButton);
+  Send(&b, QEvent::MouseMove, at + QPoint(50, 0), Qt::NoButton, Qt::NoButton);
+  Send(&b, QEvent::MouseMove, at + QPoint(90, 20), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(b.pos(), start + QPoint(10, 0));
+}
+
 TEST_F(BoardMoveTest, ABoardEndsWithItsTitleBarOnTheScreen) {
   ScoreBoard& b = *t.client.results.Score;
   const QRect area = b.screen()->availableGeometry();
