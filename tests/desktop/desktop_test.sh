@@ -191,6 +191,22 @@ pass "button 4 minimises the table"
 xdotool windowactivate "$table" 2>/dev/null || xdotool windowmap "$table"
 wait_for sh -c "! xprop -id $table _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN" || fail "the table was not restored"
 
+# ---- the table window dragged by its title bar moves with the pointer; the next click is not lost ----
+xdotool mousemove $((table_x + 400)) $((table_y + 8)) mousedown 1
+for step in 1 2 3 4; do xdotool mousemove $((table_x + 400 + 10 * step)) $((table_y + 8 + 5 * step)); sleep 0.05; done
+xdotool mouseup 1
+table_at() {
+  eval "$(xdotool getwindowgeometry --shell "$table")"
+  [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ]
+}
+wait_s=2 wait_for table_at $((table_x + 40)) $((table_y + 20)) ||
+  fail "the table went from ($table_x, $table_y) to ($X, $Y), not by (40, 20)"
+pass "the table window moved by its title bar"
+table_x=$X table_y=$Y
+click_button 6
+wait_for shown "英雄榜" || fail "the first click on 历史 after the table's move was lost"
+check_stacking "button 6 after the table's move"
+
 # ---- a stopped lobby-standin takes the client with it ----
 kill -TERM "$standin"
 wait_s=5 wait_for sh -c "! xdotool search --name '^qarvo\$' >/dev/null 2>&1" || fail "the client outlived lobby-standin's SIGTERM"
