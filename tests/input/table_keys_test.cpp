@@ -199,7 +199,7 @@ TEST_F(KeysTable, AKeyOnTheWindowAfterAKeyOnTheTablePictureRunsTheWindowHandler)
   EXPECT_EQ(client.input.BossKeyActive, -1);
 }
 
-TEST_F(KeysTable, F1OnTheTableWithThePlugInHidesThePhrasesAndClosesTheCard) {
+TEST_F(KeysTable, F1OnTheTableWithThePlugInHidesTheQuickPhrases) {
   QStringList calls;
   client.social.ItemPlugin.reset(new RecordingPlugin(calls));
   client.social.ItemPluginState = PluginRunning;
