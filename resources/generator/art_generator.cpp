@@ -755,11 +755,19 @@ QImage Icon() {
   return image;
 }
 
-QImage CloseBox(QSize size) {
+// The close box's panel without its cross: the frame piece beside a board's close box, which a
+// click closes too.
+QImage CloseBoxFrame(QSize size) {
   QImage image = NewImage(size.width(), size.height());
   QPainter p(&image);
   DrawPanel(p, QRectF(0, 0, size.width(), size.height()), 3, QColor(90, 40, 30), QColor(40, 10, 5),
             QColor(220, 180, 120), 1);
+  return image;
+}
+
+QImage CloseBox(QSize size) {
+  QImage image = CloseBoxFrame(size);
+  QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
   const double m = size.width() * 0.3;
@@ -930,7 +938,7 @@ void DrawAll(Output& out) {
   out.Named("other_exit_ok", DialogButton({70, 30}, U("确定"), false));
   out.Named("other_exit_cancel", DialogButton({70, 30}, U("取消"), false));
   out.Named("score_board", ScoreBoard({639, 480}, U("战绩板"), true));
-  out.Named("score_close_0", CloseBox({19, 21}));
+  out.Named("score_close_0", CloseBoxFrame({19, 21}));
   out.Named("score_close_1", CloseBox({21, 21}));
   out.Named("hero_board", ScoreBoard({655, 454}, U("英雄榜"), false));
   // Tan dark enough for the notice's yellow text.

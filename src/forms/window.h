@@ -14,6 +14,13 @@ class Window : public QWidget, public Container {
  public:
   explicit Window(QWidget* parent = nullptr);
 
+  // The table window names itself the owner of every other form: a window manager keeps a window
+  // over the one it is transient for, minimises it with it and brings it back with it. Without a
+  // transient parent, a tool window is transient for a hidden leader window and may fall under
+  // the table.
+  static void SetOwnerWindow(Window* owner);
+  static Window* OwnerWindow();
+
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& text) { setWindowTitle(text); }
 
@@ -43,10 +50,13 @@ class Window : public QWidget, public Container {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  bool event(QEvent* e) override;
 
  private:
-  // Changing window flags hides a shown window; this shows it again as it was.
+  // A shown window stays shown and mapped while its flag changes.
   void SetFlag(Qt::WindowType flag, bool on);
+  // Makes this window transient for the owner before the window system shows it.
+  void FollowOwner();
   int alpha_ = 255;
   QImage picture_;
 };

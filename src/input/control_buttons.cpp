@@ -1,5 +1,6 @@
 #include "input/control_buttons.h"
 
+#include <QEvent>
 #include <QtDebug>
 
 #include "core/ini_file.h"
@@ -28,6 +29,8 @@ constexpr int kButtons = 9;
 const char* const kToolTips[kButtons] = {
     "发送信息，快捷键为回车键", "点击打开聊天窗口", "点击开始新一局游戏", "游戏的基本设置", "最小化窗口，快捷键为F1",
     "可以查看当前牌局详细结果", "可以查看本次游戏的所有牌局详细结果", "点击这里了解游戏规则", "退出游戏"};
+
+const char* const kLeaveWatcherName = "leaveWatcher";
 
 bool PluginRuns(const Client& c) { return c.social.ItemPluginState > 0; }
 
@@ -90,6 +93,31 @@ void StartOrReady(Client& c) {
   ready.Params = {0, 0, 0, 1};
   SendCommand(c, ready);
   if (c.dispatch.SeatChangePending && c.dispatch.SeatChangeOnReady) StartSeatChange(c);
+}
+
+// The pointer can go from a button straight to its neighbour or out of the window without
+// crossing the table picture, whose moves put the pictures back: a button puts its own back when
+// the pointer leaves it.
+class LeaveWatcher final : public QObject {
+ public:
+  LeaveWatcher(Client& c, int k, QWidget& button) : QObject(&button), c_(c), k_(k) {
+    setObjectName(QString::fromLatin1(kLeaveWatcherName));
+    button.installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Leave) AnNiu_MouseLeave(c_, k_);
+    return false;
+  }
+
+ private:
+  Client& c_;
+  int k_;
+};
+
+void WatchLeave(Client& c, int k) {
+  QWidget& button = c.display.form->AnNiu(k).widget();
+  if (!button.findChild<LeaveWatcher*>(QString::fromLatin1(kLeaveWatcherName), Qt::FindDirectChildrenOnly))
+    new LeaveWatcher(c, k, button);
 }
 
 // Table left, top, width and height in screen pixels: the window's place plus Pic1's offset.
@@ -167,6 +195,7 @@ void ToggleExitFromButton(Client& c) {
   MainForm* f = c.display.form;
   if (!f || !c.windows.frmExit) return;
   ExitDialog& dialog = *c.windows.frmExit;
+  dialog.SetTopmost(true);
   const QRectF t = TableOnScreen(*f);
   dialog.move(static_cast<int>(t.x() + (t.width() - dialog.width()) / 2), static_cast<int>(t.y() + (t.height() - dialog.height()) / 2));
 }
@@ -198,8 +227,18 @@ void AnNiu_MouseMove(Client& c, int k) {
   if (hover == 0) {
     hover = -1;
     LoadResourcePicture(c, c.display.ButtonPictures[static_cast<size_t>(HoverEntry(c, k))], QStringLiteral("GIF"), &f->AnNiu(k));
+    WatchLeave(c, k);
   }
   f->AnNiu(k).SetToolTipText(QString::fromUtf8(kToolTips[k]));
+}
+
+void AnNiu_MouseLeave(Client& c, int k) {
+  MainForm* f = c.display.form;
+  if (!f || k < 0 || k >= kButtons || !f->AnNiu.Exists(k)) return;
+  int16_t& hover = c.input.ButtonHover[static_cast<size_t>(k)];
+  if (hover == 0) return;
+  hover = 0;
+  LoadResourcePicture(c, c.display.ButtonPictures[static_cast<size_t>(HoverEntry(c, k) - 1)], QStringLiteral("GIF"), &f->AnNiu(k));
 }
 
 void AnNiu_Click(Client& c, int k) {

@@ -12,6 +12,8 @@ void InstallControlButtons(Client& client);
 
 void AnNiu_Click(Client& client, int index);
 void AnNiu_MouseMove(Client& client, int index);
+// The pointer left button `index`: its normal picture comes back.
+void AnNiu_MouseLeave(Client& client, int index);
 
 // The rules page address: "RulesPage" of section "settings" in client.ini beside the program, else
 // the product's own address with the rules path.

@@ -1,8 +1,10 @@
 #include "input/table_keys.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <array>
 
 #include "net/lobby_calls.h"
 #include "results/hero_board.h"
@@ -62,24 +64,36 @@ class TableKeyFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    const auto& key = static_cast<const QKeyEvent&>(*event);
+    // A press a control passed on is over once its release or the next key comes: only the
+    // press itself may reach the window again.
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride) passedOn_ = nullptr;
+    if (event->type() != QEvent::KeyPress || retyping_) return false;
+    auto& key = static_cast<QKeyEvent&>(*event);
     int16_t code = static_cast<int16_t>(KeyCodeOf(&key));
     const int16_t shift = ShiftOf(key);
     if (watched == &f_) {
       // A key a control ignored comes up to the window again: its handlers have run.
-      if (event != handled_) Form_KeyDown(c_, code, shift);
+      const bool ran = event == passedOn_;
+      passedOn_ = nullptr;
+      if (!ran) Form_KeyDown(c_, code, shift);
       return false;
     }
-    handled_ = event;
+    passedOn_ = nullptr;
     if (c_.input.KeyPreview) Form_KeyDown(c_, code, shift);
     if (watched == f_.Pic1) {
+      const bool latchKey = code == kKeyAlt || code == kKeyC;
       Pic1_KeyDown(c_, code, shift);
+      // The key that moved the focus to the chat box is typed there too, unless it completed
+      // Alt and C, which clears the latch.
+      const bool opened = latchKey && c_.social.ChatKeyState == std::array<int16_t, 2>{0, 0};
+      if (!opened && f_.focusWidget() == f_.Chat && !key.text().isEmpty() && key.text().at(0).isPrint()) Retype(key);
       return true;
     }
+    passedOn_ = event;
     if (watched == f_.Chat) {
+      const int16_t before = code;
       Chat_KeyDown(c_, code, shift);
-      return false;
+      return code != before;  // a key the handler took is not typed
     }
     for (int i = 0; i < 2; ++i)
       if (watched == &f_.Sysmsg(i)) Sysmsg_KeyDown(c_, i, code, shift);
@@ -87,9 +101,19 @@ class TableKeyFilter : public QObject {
   }
 
  private:
+  void Retype(QKeyEvent& key) {
+    QKeyEvent again(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), ushort(key.count()));
+    retyping_ = true;
+    QCoreApplication::sendEvent(f_.Chat, &again);
+    retyping_ = false;
+  }
+
   Client& c_;
   MainForm& f_;
-  const QEvent* handled_ = nullptr;
+  // The press a control handled and let go on up to the window; compared by address only while
+  // that press is still on its way.
+  const QEvent* passedOn_ = nullptr;
+  bool retyping_ = false;
 };
 
 }  // namespace
@@ -113,6 +137,13 @@ void Form_KeyDown(Client& c, int16_t& keyCode, int16_t) {
 
 void Chat_KeyDown(Client& c, int16_t& keyCode, int16_t) {
   if (PluginRuns(c) && FunctionKey(keyCode)) ItemPluginSetKeyDown(c, keyCode);
+  // The focus stays in the chat box, so Alt and C open the chat window from here too; the C is
+  // not typed.
+  if (ChatKeySequenceDone(c, keyCode)) {
+    ShowChatWindow(c);
+    keyCode = 0;
+    return;
+  }
   if (keyCode != kKeyF1) return;
   c.input.BossKeyActive = -1;
   HideTablePopups(c);

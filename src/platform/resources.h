@@ -30,7 +30,7 @@
 //   exit_dialog.gif 320x180   exit dialog background (frmExit)
 //   other_exit_dialog.gif 319x180, other_exit_ok.gif 70x30, other_exit_cancel.gif 70x30
 //                             game-over dialog background and buttons (frmOtherExit)
-//   score_board.gif 639x480, score_close_0.gif 19x21, score_close_1.gif 21x21
+//   score_board.gif 639x480, score_close_0.gif 19x21 (the frame piece), score_close_1.gif 21x21 (the cross)
 //                             per-hand results board and its close buttons (Score)
 //   hero_board.gif 655x454    all-hands results board (Hero)
 //   zhahu.gif 348x63, zhahu_close.gif 16x16   not-enough-fan notice and its close box

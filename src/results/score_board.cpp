@@ -1,7 +1,8 @@
 #include "results/score_board.h"
 
 #include <QScrollBar>
-#include <QWindow>
+
+#include "forms/window_move.h"
 
 #include "state/client.h"
 #include "table/main_form.h"
@@ -15,12 +16,15 @@ namespace {
 
 const QColor kNameColour(255, 255, 128);
 const QColor kListBack(255, 192, 128);
+// The strip at the top of a board that shows its caption and serves as its title bar.
+constexpr int kTitleBarHeight = 30;
 
 }  // namespace
 
 void ScoreBoardDeleter::operator()(ScoreBoard* board) const { delete board; }
 
-ResultsWindow::ResultsWindow(const char* background, const QString& caption) {
+ResultsWindow::ResultsWindow(const char* background, const QString& caption)
+    : mover_(new forms::WindowMove(*this, kTitleBarHeight)) {
   SetBorderless(true);
   setWindowFlag(Qt::Tool, true);  // not in the task bar
   SetCaption(caption);
@@ -30,10 +34,12 @@ ResultsWindow::ResultsWindow(const char* background, const QString& caption) {
 
 void ResultsWindow::mousePressEvent(QMouseEvent*) { DragWindowByCaption(*this); }
 
-void DragWindowByCaption(ResultsWindow& window) {
-  ++window.DragsStarted;
-  if (QWindow* w = window.windowHandle()) w->startSystemMove();
+void ResultsWindow::StartMove() {
+  ++DragsStarted;
+  mover_->Start();
 }
+
+void DragWindowByCaption(ResultsWindow& window) { window.StartMove(); }
 
 void CentreOverTable(Client& c, QWidget& window) {
   MainForm* f = c.display.form;

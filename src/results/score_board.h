@@ -10,6 +10,7 @@
 #include "forms/control_array.h"
 #include "forms/controls.h"
 #include "forms/window.h"
+#include "forms/window_move.h"
 
 struct Client;
 
@@ -17,14 +18,20 @@ struct Client;
 class ResultsWindow : public forms::Window {
  public:
   ResultsWindow(const char* background, const QString& caption);
-  // Presses that handed the window to the window system's move.
+  // Presses that started a move of the window.
   int DragsStarted = 0;
+  // The move from the press under way: the window follows the pointer until the release.
+  void StartMove();
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  forms::WindowMove* mover_;
 };
 
-// The window system moves the window with the mouse until the button is released.
+// The window follows the pointer from the press to the release, as by its title bar; it ends with
+// its title bar on the screen's available area.
 void DragWindowByCaption(ResultsWindow& window);
 // Centres the window over the table picture Pic1 of the table window.
 void CentreOverTable(Client& client, QWidget& window);

@@ -61,6 +61,7 @@ QImage DesignPicture(const char* name) {
 }
 
 MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
+  SetOwnerWindow(this);  // every other form stands over the table
   SetBorderless(true);
   SetCaption(QStringLiteral("qarvo"));
   setWindowIcon(QIcon(QPixmap::fromImage(DesignPicture("icon.gif"))));

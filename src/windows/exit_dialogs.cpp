@@ -146,12 +146,14 @@ void ToggleExitDialog(Client& c) {
     dialog->hide();
   } else {
     if (!dialog) dialog.reset(new ExitDialog(c));
-    CentreOverTable(c, *dialog);
+    if (const MainForm* f = c.display.form) {
+      const QRect table = f->geometry();  // the whole table window, not its picture
+      dialog->move(table.x() + (table.width() - dialog->width()) / 2, table.y() + (table.height() - dialog->height()) / 2);
+    }
     SetExitWarning(c, *dialog->Label2);
     dialog->show();
     dialog->raise();
   }
-  dialog->SetTopmost(true);
 }
 
 void HideExitDialog(Client& c) {

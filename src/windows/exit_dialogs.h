@@ -43,9 +43,9 @@ class OtherExitDialog final : public PictureDialog {
   forms::Image* imgCancel;
 };
 
-// The exit button's dialog part (also the frame's close button and Esc): hides a shown frmExit;
-// otherwise loads it when needed, centres it over the table window, sets its warning line and
-// shows it in front. Either way it ends up topmost.
+// Esc's exit dialog (the exit button's too, which then makes it topmost and places it over the
+// table picture): hides a shown frmExit; otherwise loads it when needed, centres it over the whole
+// table window, sets its warning line and shows it in front. Its topmost setting stays as it was.
 void ToggleExitDialog(Client& client);
 // A click on the table hides it; the boss key hides or unloads it.
 void HideExitDialog(Client& client);

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QWindow>
 
+#include "forms/window_move.h"
+
 #include "social/chat_window.h"
 #include "social/quick_phrases.h"
 #include "state/client.h"
@@ -19,6 +21,16 @@ namespace {
 
 const char* const kWatcherName = "frameWatcher";
 const char* const kIconName = "ImgIcon";
+const char* const kMoveName = "frameMove";
+constexpr int kTitleBarHeight = 20;  // the skin's top bar
+
+// The table window follows the pointer while the drag strip is held.
+forms::WindowMove& TableMove(MainForm& f) {
+  if (auto* m = f.findChild<forms::WindowMove*>(QString::fromLatin1(kMoveName), Qt::FindDirectChildrenOnly)) return *m;
+  auto* m = new forms::WindowMove(f, kTitleBarHeight);
+  m->setObjectName(QString::fromLatin1(kMoveName));
+  return *m;
+}
 
 // Element 1 normal, 2 pointer over, 3 pressed.
 enum FramePicture { FrameNormal = 1, FrameHover = 2, FramePressed = 3 };
@@ -58,8 +70,7 @@ void LbMove_MouseDown(Client& c, int button) {
   HidePhraseWindow(c);
   MainForm& f = *c.display.form;
   f.LbMove->SetMousePointer(forms::PointerSizeAll);
-  // The window system moves the window with the mouse until the button is released.
-  if (QWindow* w = f.windowHandle()) w->startSystemMove();
+  TableMove(f).Start();
 }
 
 // Holds the painted frame and paints it beneath the controls on every repaint of the window; the
@@ -96,6 +107,7 @@ class FrameSurface final : public QObject {
 FrameSurface& WireFrame(Client& c, MainForm& f) {
   if (auto* s = f.findChild<FrameSurface*>(QString::fromLatin1(kWatcherName), Qt::FindDirectChildrenOnly)) return *s;
   auto* surface = new FrameSurface(c, f);
+  TableMove(f);  // before the first press, which it must see
 
   const char* closePictures[] = {"frame_close_1.gif", "frame_close_2.gif", "frame_close_3.gif"};
   const char* minPictures[] = {"frame_min_1.gif", "frame_min_2.gif", "frame_min_3.gif"};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWindow>
 
 #include "forms/window.h"
 
@@ -19,6 +20,33 @@ TEST(FormWindow, FlagsSurviveWhileShown) {
   EXPECT_FALSE(w.Topmost());
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.Borderless());
+}
+
+// A window unmapped and mapped again in quick succession may be left unmapped by a window manager,
+// or stay mapped after a later hide: a shown window takes a flag change without a hide, and its
+// native window carries the flag.
+TEST(FormWindow, AShownWindowChangesAFlagWithoutBeingHidden) {
+  struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      hides += e->type() == QEvent::Hide;
+      return false;
+    }
+  } counter;
+  Window w;
+  w.show();
+  w.installEventFilter(&counter);
+  const WId native = w.winId();
+  w.SetTopmost(true);
+  w.SetBorderless(true);
+  EXPECT_EQ(counter.hides, 0);
+  EXPECT_EQ(w.winId(), native) << "the same native window";
+  ASSERT_NE(w.windowHandle(), nullptr);
+  EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
+  w.SetTopmost(false);
+  EXPECT_FALSE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(counter.hides, 0);
 }
 
 TEST(FormWindow, AlphaRegionAndTwips) {

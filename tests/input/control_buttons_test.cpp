@@ -11,6 +11,7 @@
 #include "results/score_board.h"
 #include "table/table_fixture.h"
 #include "windows/exit_dialogs.h"
+#include "windows/vos_set.h"
 
 namespace {
 
@@ -156,6 +157,34 @@ TEST_F(Buttons, TheBoardsAndTheExitDialogToggle) {
   EXPECT_FALSE(HeroWindow(client).isVisible());
   Click(8);
   EXPECT_FALSE(client.windows.frmExit->isVisible());
+}
+
+TEST_F(Buttons, TheSoundSettingsOpenAtTheTablesLowerRightAndToggle) {
+  form.move(40, 30);
+  Click(3);
+  VosSetWindow& w = VosSet(client);
+  ASSERT_TRUE(w.isVisible());
+  const double tableLeft = 40 + form.Pic1->Left(), tableTop = 30 + form.Pic1->Top();
+  EXPECT_EQ(w.x(), int(tableLeft + form.Pic1->Width() - 1.1 * w.width()));
+  EXPECT_EQ(w.y(), int(tableTop + form.Pic1->Height() - 1.35 * w.height()));
+  Click(3);
+  EXPECT_FALSE(w.isVisible());
+}
+
+// Whatever way the pointer leaves a button (to its neighbour, out of the window), its hover
+// picture goes; only the button under the pointer is lit.
+TEST_F(Buttons, AButtonLeftByThePointerShowsItsNormalPictureAgain) {
+  QEvent leave(QEvent::Leave);
+  Hover(1);
+  QCoreApplication::sendEvent(&form.AnNiu(1).widget(), &leave);  // straight to its neighbour
+  Hover(3);
+  QCoreApplication::sendEvent(&form.AnNiu(3).widget(), &leave);  // out of the window
+  Hover(5);
+  EXPECT_EQ(form.AnNiu(1).PictureId(), 103);
+  EXPECT_EQ(form.AnNiu(3).PictureId(), 109);
+  EXPECT_EQ(form.AnNiu(5).PictureId(), 114) << "the button under the pointer stays lit";
+  Hover(1);
+  EXPECT_EQ(form.AnNiu(1).PictureId(), 104) << "and lights again when the pointer comes back";
 }
 
 TEST_F(Buttons, HideMinimisesTheTableAsTheBossKey) {

@@ -9,6 +9,7 @@
 #include "results/hero_board.h"
 #include "results/score_board.h"
 #include "social/chat_window.h"
+#include "social/quick_phrases.h"
 #include "table/table_fixture.h"
 #include "windows/exit_dialogs.h"
 
@@ -147,12 +148,13 @@ TEST_F(KeysTable, AltThenCOpenTheChatWindowUnlessAThirdKeyComesBetween) {
     std::vector<Qt::Key> keys;
     std::array<int16_t, 2> latch;  // {0, 0} after an opening
     bool opens;
+    const char* typed;  // what the chat box holds: the letters, not the C that opened the window
   } rows[] = {
-      {"Alt, C", {Qt::Key_Alt, Qt::Key_C}, {0, 0}, true},
-      {"C, Alt", {Qt::Key_C, Qt::Key_Alt}, {0, 0}, true},
-      {"Alt, Esc, C: Esc keeps the latch", {Qt::Key_Alt, Qt::Key_Escape, Qt::Key_C}, {0, 0}, true},
-      {"Alt, A, C", {Qt::Key_Alt, Qt::Key_A, Qt::Key_C}, {0, 1}, false},
-      {"Alt alone", {Qt::Key_Alt}, {1, 0}, false},
+      {"Alt, C", {Qt::Key_Alt, Qt::Key_C}, {0, 0}, true, ""},
+      {"C, Alt", {Qt::Key_C, Qt::Key_Alt}, {0, 0}, true, "c"},
+      {"Alt, Esc, C: Esc keeps the latch", {Qt::Key_Alt, Qt::Key_Escape, Qt::Key_C}, {0, 0}, true, ""},
+      {"Alt, A, C", {Qt::Key_Alt, Qt::Key_A, Qt::Key_C}, {0, 1}, false, "ac"},
+      {"Alt alone", {Qt::Key_Alt}, {1, 0}, false, ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -163,13 +165,58 @@ TEST_F(KeysTable, AltThenCOpenTheChatWindowUnlessAThirdKeyComesBetween) {
     }
     EXPECT_EQ(t.client.social.ChatKeyState, r.latch);
     EXPECT_EQ(t.client.social.Talk && t.client.social.Talk->isVisible(), r.opens);
+    EXPECT_EQ(t.form.Chat->text(), r.typed);
   }
 }
 
-TEST_F(KeysTable, AnyOtherKeyOnTheTableMovesTheFocusToTheChatBox) {
+TEST_F(KeysTable, AnyOtherKeyOnTheTableMovesTheFocusToTheChatBoxAndIsTypedThere) {
   form.Pic1->widget().setFocus();
-  QTest::keyClick(Pic1(), Qt::Key_B);
+  QTest::keyClick(Pic1(), Qt::Key_H, Qt::NoModifier);
   EXPECT_EQ(form.focusWidget(), form.Chat);
+  QTest::keyClicks(Chat(), "ello all");
+  EXPECT_EQ(form.Chat->text(), "hello all");
+}
+
+TEST_F(KeysTable, AltThenCInTheChatBoxOpenTheChatWindowWithoutTypingTheC) {
+  form.Chat->setFocus();
+  QTest::keyClick(Chat(), Qt::Key_Alt);
+  QTest::keyClick(Chat(), Qt::Key_C);
+  ASSERT_TRUE(client.social.Talk);
+  EXPECT_TRUE(client.social.Talk->isVisible());
+  EXPECT_EQ(form.Chat->text(), "");
+  HideChatWindow(client);
+  QTest::keyClicks(Chat(), "ac");  // no Alt: typed as they come
+  EXPECT_FALSE(client.social.Talk->isVisible());
+  EXPECT_EQ(form.Chat->text(), "ac");
+}
+
+// The window's own handler must see every key that comes to it directly, whatever key a control
+// handled before.
+TEST_F(KeysTable, AKeyOnTheWindowAfterAKeyOnTheTablePictureRunsTheWindowHandler) {
+  form.Pic1->widget().setFocus();
+  QTest::keyClick(Pic1(), Qt::Key_A);
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_EQ(client.input.BossKeyActive, -1);
+}
+
+TEST_F(KeysTable, F1OnTheTableWithThePlugInHidesTheQuickPhrases) {
+  QStringList calls;
+  client.social.ItemPlugin.reset(new RecordingPlugin(calls));
+  client.social.ItemPluginState = PluginRunning;
+  client.input.KeyPreview = -1;
+  PhraseWindow(client).show();
+  form.Pic1->widget().setFocus();
+  QTest::keyClick(Pic1(), Qt::Key_F1);
+  EXPECT_FALSE(PhraseWindow(client).isVisible()) << "the window's handler hides the quick phrases";
+  EXPECT_EQ(calls, QStringList({"SetKeyDown 112", "SetKeyDown 112"}));
+  EXPECT_EQ(client.loop.TurnTimeout, 0);
+}
+
+TEST_F(KeysTable, EscLeavesTheExitDialogAnOrdinaryWindow) {
+  QTest::keyClick(Pic1(), Qt::Key_Escape);
+  ASSERT_TRUE(ExitShown());
+  EXPECT_FALSE(client.windows.frmExit->Topmost());
+  EXPECT_EQ(client.windows.frmExit->geometry().center(), form.geometry().center());
 }
 
 TEST_F(KeysTable, AClickOnTheBareTableHidesTheBoardsAndTheDialog) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -104,6 +106,26 @@ TEST_F(LobbyStandinTest, EndsWithTheClientAndReportsWhatItSentLast) {
               out_.endsWith("recv 0x112 0xf120 0x0\ndisconnected\nclient exited 3\n"))
       << out_.toStdString();
   EXPECT_FALSE(QFile::exists(platform::LobbySocketPath(kTitle))) << "the socket file goes with it";
+}
+
+// A stand-in stopped by a signal takes the client with it: it passes the signal on and ends once
+// the client has ended (a stand-in killed by the signal itself would leave the client running).
+TEST_F(LobbyStandinTest, PassesSigtermAndSigintOnToTheClient) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    out_.clear();
+    err_.clear();
+    Start({});
+    ASSERT_TRUE(WaitUntil([&] { return OutHas("client started\n") && err_.contains("fake client ready"); }));
+    QElapsedTimer took;
+    took.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(standin_.processId()), sig), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); })) << out_.toStdString();
+    EXPECT_LT(took.elapsed(), 2500) << "the client ended by the signal, not by the kill after 3 s";
+    EXPECT_EQ(standin_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(standin_.exitCode(), 128 + sig);
+    EXPECT_TRUE(out_.endsWith("client stopped\n")) << out_.toStdString();
+  }
 }
 
 TEST_F(LobbyStandinTest, RefusesBadArgumentsWithoutEchoingThem) {

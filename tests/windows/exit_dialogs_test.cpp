@@ -74,13 +74,13 @@ TEST_F(ExitDialogTest, TheWarningLineFollowsTheHandAndTheRound) {
   }
 }
 
-TEST_F(ExitDialogTest, OpensCentredOverTheTableTranslucentAndTopmost) {
+TEST_F(ExitDialogTest, OpensCentredOverTheTableTranslucentAndNotTopmost) {
   ToggleExitDialog(client);
   ExitDialog* d = Exit();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->size(), QSize(320, 180));
   EXPECT_EQ(d->geometry().center(), form.geometry().center());
-  EXPECT_TRUE(d->Topmost());
+  EXPECT_FALSE(d->Topmost()) << "only the exit button makes it topmost";
   EXPECT_TRUE(d->Borderless());
   EXPECT_EQ(d->Alpha(), 200);
   EXPECT_EQ(d->Caption(), QString::fromUtf8("退出"));

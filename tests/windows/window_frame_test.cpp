@@ -166,4 +166,32 @@ TEST(WindowFrameScreen, ButtonsClickTheTableButtonsAndTheStripMovesOnTheLeftButt
   Mouse(*f.LbMove, QEvent::MouseButtonRelease, Qt::LeftButton);
 }
 
+// The window follows the pointer from the press on the strip to the release; the pointer's places
+// are screen places, which the moving window does not shift.
+TEST(WindowFrameScreen, TheStripMovesTheWindowWithThePointer) {
+  if (QGuiApplication::primaryScreen()->size() != QSize(1280, 1024)) GTEST_SKIP() << "runs on 1280x1024";
+  FramedWindow w;
+  MainForm& f = w.form;
+  f.setWindowState(Qt::WindowNoState);
+  f.move(20, 10);
+  ASSERT_EQ(f.pos(), QPoint(20, 10));
+  QWidget& strip = f.LbMove->widget();
+  auto send = [&strip](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+    const QPointF local = strip.mapFromGlobal(QPointF(global));
+    QMouseEvent e(type, local, local, QPointF(global), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&strip, &e);
+  };
+  const QPoint at = strip.mapToGlobal(QPoint(40, 5));
+  for (Qt::MouseButton b : {Qt::RightButton, Qt::LeftButton}) {
+    send(QEvent::MouseButtonPress, at, b, b);
+    send(QEvent::MouseMove, at + QPoint(60, 30), Qt::NoButton, b);
+    send(QEvent::MouseMove, at + QPoint(100, 40), Qt::NoButton, b);
+    send(QEvent::MouseButtonRelease, at + QPoint(100, 40), b, Qt::NoButton);
+  }
+  EXPECT_EQ(f.pos(), QPoint(120, 50)) << "moved once, by the left button's drag";
+  send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(f.pos(), QPoint(120, 50)) << "a click moves nothing";
+}
+
 }  // namespace

@@ -3,12 +3,15 @@
 // given on standard input.
 
 #include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -35,18 +38,40 @@ constexpr char kUsage[] =
     "                            \"recv 0x112 0xf120 0x0\", minimising it \"recv 0x112 0xf020 0x0\"\n"
     "  sent 0xMSG / unsent 0xMSG a number from standard input was sent / no client was connected\n"
     "  client exited CODE        the client ended by itself (\"client crashed\" on a signal)\n"
-    "  client stopped            standard input ended and the client was stopped\n"
+    "  client stopped            standard input ended (or SIGTERM or SIGINT came) and the client\n"
+    "                            was stopped\n"
     "\n"
     "Standard input: one message number a line, in hex (\"400\" or \"0x400\"); each is sent to the\n"
     "client as the frame (number, 0, 0). Other lines are ignored with a warning.\n"
     "\n"
     "It ends when the client exits (with the client's exit code, 1 when it crashed), or when standard\n"
     "input reaches its end: it then stops the client (SIGTERM, SIGKILL after 3 s) and ends with 0.\n"
+    "A SIGTERM or SIGINT to it goes on to the client (SIGKILL after 3 s); it then ends with 128 plus\n"
+    "the signal's number.\n"
     "So keep standard input open (a terminal or a pipe) while the client should run.\n"
     "The client's standard output and standard error go to standard error. The client's arguments\n"
     "may hold a password: they are never printed.\n";
 
 constexpr int kStopTimeoutMs = 3000;
+
+// SIGTERM and SIGINT reach the event loop through this pipe: a handler may only write.
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int sig) {
+  const int saved = errno;
+  const unsigned char n = static_cast<unsigned char>(sig);
+  (void)!::write(signalPipe[1], &n, 1);
+  errno = saved;
+}
+
+bool CatchStopSignals() {
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
+}
 
 void Say(const QString& line) {
   std::fputs(line.toUtf8().constData(), stdout);
@@ -126,6 +151,12 @@ class StandIn {
 
     stdin_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &lobby_);
     QObject::connect(stdin_, &QSocketNotifier::activated, &lobby_, [this] { ReadStdin(); });
+    if (CatchStopSignals()) {
+      auto* caught = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &lobby_);
+      QObject::connect(caught, &QSocketNotifier::activated, &lobby_, [this] { PassSignalOn(); });
+    } else {
+      Complain(QStringLiteral("cannot catch SIGTERM and SIGINT; they will not reach the client"));
+    }
 
     const QString program = options_.client.isEmpty()
                                 ? QCoreApplication::applicationDirPath() + QStringLiteral("/table-client")
@@ -159,7 +190,7 @@ class StandIn {
     lobby_.Drain();  // what the client sent just before it ended
     if (stopping_) {
       Say(QStringLiteral("client stopped"));
-      app_.exit(0);
+      app_.exit(signal_ != 0 ? 128 + signal_ : 0);
     } else if (status == QProcess::CrashExit) {
       Say(QStringLiteral("client crashed"));
       app_.exit(1);
@@ -205,6 +236,22 @@ class StandIn {
     Say((lobby_.Send(msg, 0, 0) ? QStringLiteral("sent ") : QStringLiteral("unsent ")) + Hex(msg));
   }
 
+  // The client gets the signal the stand-in got, so a stopped stand-in leaves no client behind.
+  void PassSignalOn() {
+    unsigned char n = 0;
+    while (::read(signalPipe[0], &n, 1) == 1) signal_ = n;
+    if (stopping_) return;
+    stopping_ = true;
+    if (client_.state() == QProcess::NotRunning) {
+      app_.exit(128 + signal_);
+      return;
+    }
+    ::kill(static_cast<pid_t>(client_.processId()), signal_);
+    QTimer::singleShot(kStopTimeoutMs, &lobby_, [this] {
+      if (client_.state() != QProcess::NotRunning) client_.kill();
+    });
+  }
+
   void StopClient() {
     stopping_ = true;
     if (client_.state() == QProcess::NotRunning) {
@@ -225,6 +272,7 @@ class StandIn {
   QSocketNotifier* stdin_ = nullptr;
   QByteArray pending_;
   bool stopping_ = false;
+  int signal_ = 0;  // the SIGTERM or SIGINT passed on to the client
 };
 
 }  // namespace

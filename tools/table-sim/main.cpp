@@ -32,6 +32,7 @@ QString Describe(const QByteArray& packet) {
     // The account only: the password that follows it is never printed.
     line += QStringLiteral(" login account ") + QString::fromLatin1(packet.mid(16, 16).constData());
   }
+  if (command == 19) line += QStringLiteral(" text ") + QString::fromLatin1(packet.mid(16).split('\0').first().toHex());
   return line;
 }
 
