@@ -51,7 +51,10 @@ const Corpus& TheCorpus() {
   return corpus;
 }
 
-std::size_t EncodeOurs(const Frame& f) {
+// FNV-1a over every file our encoder writes: a change to the encoder that keeps this keeps its bytes.
+std::uint64_t digest = 14695981039346656037ull;
+
+std::size_t EncodeOurs(const Frame& f, bool fold = false) {
   anigif::EncoderFrame view;
   view.width = f.width;
   view.height = f.height;
@@ -63,6 +66,8 @@ std::size_t EncodeOurs(const Frame& f) {
   view.transparent_index = f.transparent_index;
   const Bytes out = anigif::EncodeFrameGif(view);
   benchmark::DoNotOptimize(out.data());
+  if (fold)
+    for (const std::uint8_t b : out) digest = (digest ^ b) * 1099511628211ull;
   return out.size();
 }
 
@@ -123,7 +128,7 @@ int main(int argc, char** argv) {
 
   std::size_t ours = 0, giflib = 0, giflib_native = 0;
   for (const Frame& f : corpus.frames) {
-    ours += EncodeOurs(f);
+    ours += EncodeOurs(f, true);
     giflib += EncodeGiflib(f);
     giflib_native += EncodeGiflib(f, true);
   }
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
   const double t_ours = reporter.times["BM_EncodeFrames_Ours"];
   const double t_giflib = reporter.times["BM_EncodeFrames_Giflib"];
   if (t_ours > 0 && t_giflib > 0) std::printf("time ratio ours/giflib: %.3f\n", t_ours / t_giflib);
+  std::printf("our files' digest: %016llx\n", static_cast<unsigned long long>(digest));
   std::printf("size ratio ours/giflib: %.4f (%zu / %zu bytes)\n", static_cast<double>(ours) / giflib, ours, giflib);
   std::printf("size ratio ours/giflib with palette-sized code width: %.4f (%zu bytes)\n",
               static_cast<double>(ours) / giflib_native, giflib_native);

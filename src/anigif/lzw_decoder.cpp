@@ -96,8 +96,8 @@ LzwResult LzwDecoder::Decode(int minCodeSize, const uint8_t* data, size_t size, 
   CodeReader reader(data, size);
   Entry* const table = table_;
   unsigned next = clear + 2;
-  // The code width, its mask, and the table size at which it grows (LzwWidthFor, kept as a
-  // threshold so the loop only compares).
+  // The code width, its mask, and the table size at which it grows: once the next free entry
+  // reaches 2^width, codes take a bit more, up to 12 (kept as a threshold so the loop only compares).
   int width = minCodeSize + 1;
   unsigned mask = 0, growAt = 0;
   const auto setWidth = [&](int w) {

@@ -17,13 +17,6 @@ enum class LzwResult {
   BadCodeSize,  // minimum code size outside 1..8
 };
 
-// The code-width rule shared by decoding and encoding, applied after every data code: once nextCode
-// reaches 2^width, codes grow by a bit, up to 12. nextCode is the next free table entry: for the
-// decoder after the entry this code added, for the encoder before the entry it adds.
-constexpr int LzwWidthFor(int nextCode, int width) {
-  return (nextCode >= (1 << width) && width < kLzwMaxWidth) ? width + 1 : width;
-}
-
 class LzwDecoder {
  public:
   // Decodes the joined data sub-blocks (their size bytes removed) into out; written tells how many

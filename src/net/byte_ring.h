@@ -9,6 +9,13 @@
 
 namespace byte_ring {
 
+// Bytes that Append takes without overflowing: all free slots but the one that keeps the write index
+// off the read index.
+template <std::size_t N>
+std::size_t Room(const std::array<uint8_t, N>&, int32_t write, int32_t read) {
+  return (read > write ? static_cast<std::size_t>(read - write) : N - static_cast<std::size_t>(write - read)) - 1;
+}
+
 // Appends up to `size` bytes at `write`, stopping where the write index would meet `read`: a ring
 // whose write index comes round to its read index has overflowed. True when every byte went in;
 // false on the overflow, with the bytes up to it written and the write index on the read index.

@@ -13,9 +13,28 @@ void WireSocketEvents(Client& client) {
   socket.onClose = [&client] { Winsock1_Close(client); };
 }
 
+namespace {
+
+// What the receive ring takes without its write index coming round to its read index.
+qint64 ReceiveRoom(const ConnectionState& c) {
+  return static_cast<qint64>(byte_ring::Room(c.ReceiveRing, c.ReceiveWriteIndex, c.ReceiveReadIndex));
+}
+
+}  // namespace
+
 void Winsock1_DataArrival(Client& client, qint64 /*bytesTotal*/) {
-  const QByteArray data = client.connection.Winsock1.GetData();
+  ConnectionState& c = client.connection;
+  const QByteArray data = c.ProxyHandshakeDone == 0 ? c.Winsock1.GetData() : c.Winsock1.GetData(ReceiveRoom(c));
   ReceiveBytes(client, data.constData(), data.size());
+}
+
+void ReadOnWaitingBytes(Client& client) {
+  ConnectionState& c = client.connection;
+  if (c.ProxyHandshakeDone == 0 || c.Winsock1.BytesReceived() == 0) return;
+  const QByteArray data = c.Winsock1.GetData(ReceiveRoom(c));
+  if (data.isEmpty()) return;
+  byte_ring::Append(c.ReceiveRing, c.ReceiveWriteIndex, c.ReceiveReadIndex,
+                    reinterpret_cast<const uint8_t*>(data.constData()), static_cast<std::size_t>(data.size()));
 }
 
 void Winsock1_Close(Client& client) { client.connection.Winsock1.Close(); }

@@ -19,6 +19,7 @@ void WinsockControl::EnsureSocket() {
   if (socket_) return;
   socket_ = std::make_unique<QTcpSocket>();
   QTcpSocket* s = socket_.get();
+  s->setReadBufferSize(kReadBufferBytes);
   QObject::connect(s, &QTcpSocket::readyRead, s, [this] {
     if (onDataArrival && socket_->bytesAvailable() > 0) onDataArrival(socket_->bytesAvailable());
   });
@@ -46,6 +47,7 @@ void WinsockControl::Connect() {
   closeRequested_ = false;
   peerClosed_ = false;
   failed_ = false;
+  unread_.clear();
   if (RemotePort < 0 || RemotePort > 65535) {
     qWarning("socket: remote port %d out of range", RemotePort);
     failed_ = true;
@@ -87,12 +89,21 @@ bool WinsockControl::SendData(const uint8_t* data, qsizetype size) {
   return true;
 }
 
-QByteArray WinsockControl::GetData() {
-  if (!socket_) return {};
-  return socket_->readAll();
+QByteArray WinsockControl::GetData() { return GetData(BytesReceived()); }
+
+QByteArray WinsockControl::GetData(qint64 maxBytes) {
+  if (maxBytes <= 0) return {};
+  if (!unread_.isEmpty()) {
+    QByteArray data = unread_.left(maxBytes);
+    unread_.remove(0, data.size());
+    return data;
+  }
+  return socket_ ? socket_->read(maxBytes) : QByteArray();
 }
 
-qint64 WinsockControl::BytesReceived() const { return socket_ ? socket_->bytesAvailable() : 0; }
+qint64 WinsockControl::BytesReceived() const {
+  return unread_.size() + (socket_ && socket_->isOpen() ? socket_->bytesAvailable() : 0);
+}
 
 // Data still waiting to be written goes out before the connection closes (state 8 meanwhile). A
 // connection still being made has nothing to send: it is dropped at once, so the state is 0 as
@@ -100,6 +111,7 @@ qint64 WinsockControl::BytesReceived() const { return socket_ ? socket_->bytesAv
 void WinsockControl::Close() {
   if (!socket_) return;
   closeRequested_ = true;
+  if (peerClosed_) unread_ += socket_->readAll();
   const auto state = socket_->state();
   if (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState)
     socket_->abort();

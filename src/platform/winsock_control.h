@@ -44,10 +44,17 @@ class WinsockControl {
   // Hands the bytes to the connection; false (nothing sent) when it is not connected.
   bool SendData(const QByteArray& data);
   bool SendData(const uint8_t* data, qsizetype size);
-  // Every byte that has arrived and not been read yet.
+  // Every byte that has arrived and not been read yet, or the first maxBytes of them.
   QByteArray GetData();
+  QByteArray GetData(qint64 maxBytes);
+  // Bytes that have arrived and not been read yet; after the peer's close, those it sent before.
   qint64 BytesReceived() const;
-  // Closes the connection; no Close event.
+
+  // The most the control holds unread: beyond it, it takes no more from the connection, and TCP
+  // holds the peer back until the client reads.
+  static constexpr qint64 kReadBufferBytes = 32 * 1024;
+  // Closes the connection; no Close event. After the peer's close, the bytes not read yet stay
+  // readable until the next Connect.
   void Close();
 
   // DataArrival(bytesTotal) when bytes have arrived; Close when the peer closed the connection.
@@ -60,6 +67,8 @@ class WinsockControl {
   bool closeRequested_ = false;  // closed by us since the last Connect: no Close event
   bool peerClosed_ = false;
   bool failed_ = false;
+  // What the peer sent before its close and the client had not read when the control was closed.
+  QByteArray unread_;
 };
 
 }  // namespace platform

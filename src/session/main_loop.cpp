@@ -10,8 +10,10 @@
 #include "lobby/table_reset.h"
 #include "net/packet_codec.h"
 #include "net/reconnect.h"
+#include "net/socket_events.h"
 #include "results/item_plugin_step.h"
 #include "results/zhahu_notice.h"
+#include "session/main_loop_idle.h"
 #include "session/packet_intake.h"
 #include "session/table_window.h"
 #include "social/item_plugin_link.h"
@@ -86,14 +88,16 @@ void DispatchHeldDeparture(Client& c) {
   DispatchServerCommand(c, cs.CurrentCommand);
 }
 
-bool WorkWaiting(Client& c) {
+}  // namespace
+
+bool ReceiveWorkWaiting(Client& c) {
   return ReceiveQueuedBytes(c) >= kPacketSize || (!c.loop.DeferPlayerLeft && !c.loop.HeldDepartures.isEmpty());
 }
 
-}  // namespace
-
 void InstallMainLoopTimers(Client& client) {
   client.loop.TimerBong.SetTick([&client] { TimerBong_Timer(client); });
+  client.loop.TimerBong.SetSleep([&client] { return TicksUntilWork(client); },
+                                 [&client](qint64 ticks) { CountIdleTicks(client, ticks); });
   client.loop.TimerKeepAlive.SetTick([&client] { TimerKeepAlive_Timer(client); });
   client.loop.TimerShuffle.SetTick([&client] { TimerShuffle_Timer(client); });
 }
@@ -127,7 +131,7 @@ void TimerBong_Timer(Client& c) {
 
 void SendStep(Client& c) {
   ConnectionState& cs = c.connection;
-  if (cs.SendTicks >= 1 && cs.SendPending) {
+  if (cs.SendTicks >= kSendPeriod && cs.SendPending) {
     if (SendQueuedBytes(c) >= kPacketSize && c.connection.Winsock1.Connected()) {
       Packet packet{};
       TakeSendPacket(c, packet);
@@ -137,7 +141,7 @@ void SendStep(Client& c) {
     }
     cs.SendTicks = 0;
   }
-  Wrap(cs.SendTicks, 1);
+  Wrap(cs.SendTicks, kSendPeriod);
 }
 
 void ReceiveStep(Client& c) {
@@ -145,10 +149,11 @@ void ReceiveStep(Client& c) {
   MainLoopState& l = c.loop;
   // Whole packets wait for two quiet ticks, so that a burst is taken as it arrived, but not for
   // ever: under a steady stream or a byte trickle the quiet ticks never come.
-  const bool waiting = cs.ReceivePending && WorkWaiting(c);
+  ReadOnWaitingBytes(c);
+  const bool waiting = cs.ReceivePending && ReceiveWorkWaiting(c);
   l.ReceiveWaitTicks = waiting ? static_cast<int16_t>(std::min(l.ReceiveWaitTicks + 1, kReceiveWaitLimit))
                                : int16_t{0};
-  if ((cs.ReceiveTicks >= 2 || l.ReceiveWaitTicks >= kReceiveWaitLimit) && cs.ReceivePending) {
+  if ((cs.ReceiveTicks >= kReceivePeriod || l.ReceiveWaitTicks >= kReceiveWaitLimit) && cs.ReceivePending) {
     if (c.dispatch.HandInProgress && ++l.SilenceCount >= kSilenceLimit) {
       l.SilenceCount = 0;
       SilenceReset(c);
@@ -158,15 +163,16 @@ void ReceiveStep(Client& c) {
     } else if (ReceiveQueuedBytes(c) >= kPacketSize) {
       TakePacket(c);
       DispatchOrHold(c);
+      ReadOnWaitingBytes(c);
     }
-    cs.ReceiveTicks = WorkWaiting(c) ? 1 : 0;
+    cs.ReceiveTicks = ReceiveWorkWaiting(c) ? 1 : 0;
   }
-  Wrap(cs.ReceiveTicks, 2);
+  Wrap(cs.ReceiveTicks, kReceivePeriod);
 }
 
 void ConnectStep(Client& c) {
   MainLoopState& l = c.loop;
-  if (l.ConnectTicks >= 4 && l.ConnectPending) {
+  if (l.ConnectTicks >= kConnectPeriod && l.ConnectPending) {
     if (l.StartupConnect && c.connection.Winsock1.State() == platform::sckError) {
       FailStartup(c);
       return;
@@ -184,12 +190,12 @@ void ConnectStep(Client& c) {
     }
     l.ConnectTicks = 0;
   }
-  Wrap(l.ConnectTicks, 4);
+  Wrap(l.ConnectTicks, kConnectPeriod);
 }
 
 void BlinkStep(Client& c) {
   MainLoopState& l = c.loop;
-  if (l.BlinkTicks >= 8 && l.BlinkActive) {
+  if (l.BlinkTicks >= kBlinkPeriod && l.BlinkActive) {
     const int16_t last = c.table.LastTileImage;
     if (l.BlinkCount > 0) {
       --l.BlinkCount;
@@ -209,7 +215,7 @@ void BlinkStep(Client& c) {
     }
     l.BlinkTicks = 0;
   }
-  Wrap(l.BlinkTicks, 8);
+  Wrap(l.BlinkTicks, kBlinkPeriod);
 }
 
 void TurnCountdownStep(Client& c) {
@@ -241,7 +247,7 @@ void TurnCountdownStep(Client& c) {
     }
     l.TurnTicks = 0;
   }
-  Wrap(l.TurnTicks, 20);
+  Wrap(l.TurnTicks, kCountdownPeriod);
 }
 
 void ReadyCountdownStep(Client& c) {
@@ -279,12 +285,12 @@ void ReadyCountdownStep(Client& c) {
     }
     l.ReadyTicks = 0;
   }
-  Wrap(l.ReadyTicks, 20);
+  Wrap(l.ReadyTicks, kCountdownPeriod);
 }
 
 void WatchStep(Client& c) {
   MainLoopState& l = c.loop;
-  if (l.WatchTicks >= 1 && l.WatchConnection) {
+  if (l.WatchTicks >= kWatchPeriod && l.WatchConnection) {
     if (!c.connection.Winsock1.Connected()) {
       if (c.social.ItemPluginState > 0) ItemPluginRecState(c, 3, false);
       if (!c.platform.lobby->Find(c.connection.LobbyTitle)) {
@@ -300,16 +306,16 @@ void WatchStep(Client& c) {
     }
     l.WatchTicks = 0;
   }
-  Wrap(l.WatchTicks, 1);
+  Wrap(l.WatchTicks, kWatchPeriod);
 }
 
 void BubbleStep(Client& c) {
   MainLoopState& l = c.loop;
-  if (l.BubbleTicks >= 40 && c.results.BubbleVisible) {
+  if (l.BubbleTicks >= kBubblePeriod && c.results.BubbleVisible) {
     HideClaimBubble(c, c.results.BubbleIndex);
     l.BubbleTicks = 0;
   }
-  Wrap(l.BubbleTicks, 40);
+  Wrap(l.BubbleTicks, kBubblePeriod);
 }
 
 void TimerKeepAlive_Timer(Client& c) {

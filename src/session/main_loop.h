@@ -8,6 +8,15 @@ inline constexpr int kSilenceLimit = 2400;
 // Ticks that whole packets wait for a quiet moment before the receive step takes them anyway.
 inline constexpr int kReceiveWaitLimit = 4;
 
+// The tick counters' periods, in ticks.
+inline constexpr int kSendPeriod = 1;
+inline constexpr int kReceivePeriod = 2;
+inline constexpr int kConnectPeriod = 4;
+inline constexpr int kBlinkPeriod = 8;
+inline constexpr int kCountdownPeriod = 20;
+inline constexpr int kWatchPeriod = 1;
+inline constexpr int kBubblePeriod = 40;
+
 // Connects the three timers of the table window to their handlers.
 void InstallMainLoopTimers(Client& client);
 
@@ -24,3 +33,6 @@ void TurnCountdownStep(Client& client);
 void ReadyCountdownStep(Client& client);
 void WatchStep(Client& client);
 void BubbleStep(Client& client);
+
+// Whole packets wait in the receive ring, or held departures are free to go.
+bool ReceiveWorkWaiting(Client& client);

@@ -304,27 +304,28 @@ TEST(ChatTextDecoding, GbkTextEndsAtItsFirstZeroCharacterOrAfterByte215) {
   }
 }
 
-TEST_F(WireTest, AFullReceiveRingRestoresTheLobbyThenEndsTheProgram) {
-  // Records how many lobby frames had been sent when the program ended.
-  struct OrderExit final : platform::ProcessExit {
-    explicit OrderExit(testing_support::FakeLobby& l) : lobby(l) {}
-    void End(int) override { framesAtEnd.append(lobby.frames.size()); }
-    testing_support::FakeLobby& lobby;
-    QList<qsizetype> framesAtEnd;
-  } exit{fake.lobby};
-  fake.platform.exit = &exit;
-
+// Bytes the full ring cannot take wait in the socket, and move in as packets are taken: nothing is
+// lost and the program goes on.
+TEST_F(WireTest, BytesAFullReceiveRingCannotTakeWaitInTheSocket) {
   QByteArray bytes;
-  for (int k = 0; k < kRingPackets; ++k) bytes += PacketBuilder(k).Seat(1).Bytes();
+  for (int k = 0; k < kRingPackets + 1; ++k) bytes += PacketBuilder(k).Seat(1).Bytes();
   Deliver(bytes.left(kRingSize - 1));
-  EXPECT_TRUE(exit.framesAtEnd.isEmpty());
 
-  server.Send(bytes.right(1));
-  ASSERT_TRUE(WaitUntil([&] { return !exit.framesAtEnd.isEmpty(); }));
-  EXPECT_EQ(exit.framesAtEnd, QList<qsizetype>{1});
-  ASSERT_EQ(fake.lobby.frames.size(), 1);
-  EXPECT_EQ(fake.lobby.frames[0].msg, 0x112u);
-  EXPECT_EQ(fake.lobby.frames[0].wparam, 0xF120u);
+  server.Send(bytes.mid(kRingSize - 1));
+  platform::WinsockControl& socket = client.connection.Winsock1;
+  ASSERT_TRUE(WaitUntil([&] { return socket.BytesReceived() == kPacketSize + 1; }));
+  EXPECT_EQ(ReceiveQueuedBytes(client), kRingSize - 1);
+  EXPECT_FALSE(fake.exit.ended);
+  EXPECT_TRUE(fake.lobby.frames.isEmpty());
+
+  for (int k = 0; k < kRingPackets + 1; ++k) {
+    ASSERT_TRUE(TakeReceivedPacket(client)) << k;
+    EXPECT_EQ(client.connection.CurrentCommand.Command, k);
+    ReadOnWaitingBytes(client);
+  }
+  EXPECT_EQ(socket.BytesReceived(), 0);
+  EXPECT_EQ(ReceiveQueuedBytes(client), 0);
+  EXPECT_FALSE(fake.exit.ended);
 }
 
 // The same limit at every read position and for the proxy ring, and the data event's return at

@@ -65,6 +65,26 @@ TEST(WinsockControl, OwnCloseRaisesNoEventAndAReconnectKeepsHostAndPort) {
   EXPECT_EQ(closeEvents, 0);
 }
 
+// What the server sent before its close stays readable after the control is closed, until the
+// next connect: a client that reads as its ring empties loses none of it.
+TEST(WinsockControl, BytesUnreadAtThePeersCloseStayReadable) {
+  ScriptedServer server;
+  WinsockControl socket;
+  socket.onClose = [&] { socket.Close(); };
+  socket.Connect(ScriptedServer::Host(), server.Port());
+  ASSERT_TRUE(WaitUntil([&] { return socket.Connected() && server.Connected(); }));
+  QByteArray sent;
+  for (int i = 0; i < 1000; ++i) sent += static_cast<char>(i % 251);
+  server.Send(sent);
+  server.Close();
+  ASSERT_TRUE(WaitUntil([&] { return socket.State() == platform::sckClosed; }));
+  EXPECT_EQ(socket.BytesReceived(), sent.size());
+  QByteArray read = socket.GetData(600);
+  read += socket.GetData();
+  EXPECT_EQ(read, sent);
+  EXPECT_EQ(socket.BytesReceived(), 0);
+}
+
 TEST(WinsockControl, AConnectNobodyAnswersEndsInTheErrorState) {
   const testing_support::RefusingPort refusing;
   WinsockControl socket;

@@ -55,6 +55,55 @@ TEST(TimerControl, ATickThatSwitchesItsTimerOffAndOnKeepsTheSchedule) {
   EXPECT_EQ(ticks, 10);
 }
 
+// A timer that may sleep fires only at the ticks its handler has work for, at the times a plain
+// 50 ms timer would, and hands the count of the others on before anything later runs.
+TEST(TimerControl, ASleepingTimerFiresOnlyForWorkAndCountsTheTicksBetween) {
+  ManualClock clock;
+  qint64 workIn = 4, skipped = 0;
+  QList<qint64> firedAt, skippedBeforeFire;
+  platform::TimerControl timer(clock, [&] {
+    firedAt.append(clock.NowMs());
+    skippedBeforeFire.append(skipped);
+  });
+  timer.SetInterval(50);
+  timer.SetSleep([&] { return workIn; }, [&](qint64 n) { skipped += n; });
+  const qint64 t0 = clock.NowMs();
+  timer.SetEnabled(true);
+  clock.Advance(400);
+  EXPECT_EQ(firedAt, (QList<qint64>{t0 + 200, t0 + 400}));
+  EXPECT_EQ(skippedBeforeFire, (QList<qint64>{3, 6}));
+
+  workIn = 1'000'000;
+  clock.Advance(130);
+  EXPECT_EQ(firedAt.size(), 2);
+  EXPECT_EQ(skipped, 8) << "the ticks up to now, counted when time moved";
+  workIn = 1;  // work comes between two ticks: the next tick fires, on the old beat
+  clock.Advance(30);
+  EXPECT_EQ(firedAt.last(), t0 + 550);
+
+  workIn = 1'000'000;  // asked when it was armed: the tick at 600 still fires
+  clock.Advance(50);
+  EXPECT_EQ(firedAt.last(), t0 + 600);
+
+  // Another timer's handler due at the same moment as a slept tick runs before that tick.
+  platform::TimerControl other(clock, [&] { workIn = 1; });
+  other.SetInterval(90);  // now 610: due at 700, with the slept tick
+  other.SetEnabled(true);
+  clock.Advance(100);
+  EXPECT_EQ(firedAt.last(), t0 + 700) << "the tick at the handler's time fires after it";
+  EXPECT_EQ(skippedBeforeFire.last(), 9);
+
+  // Switched off: no more ticks and no more counting.
+  workIn = 1'000'000;
+  other.SetEnabled(false);
+  clock.Advance(130);
+  EXPECT_EQ(skipped, 10);
+  timer.SetEnabled(false);
+  clock.Advance(500);
+  EXPECT_EQ(skipped, 10);
+  EXPECT_EQ(firedAt.last(), t0 + 750);
+}
+
 TEST(Waits, WaitSecondsHandlesEventsUntilMoreThanTheTimeHasPassed) {
   ManualClock clock;
   int ticks = 0;

@@ -7,6 +7,7 @@
 
 #include "net/packet_codec.h"
 #include "session/main_loop.h"
+#include "table/table_view.h"
 #include "table/table_fixture.h"
 
 namespace {
@@ -112,6 +113,33 @@ TEST_F(MainLoopStepsTest, TicksWithNothingToShowRepaintNothing) {
   run(16);
   EXPECT_EQ(form.AnNiu(1).PictureId(), client.display.ButtonPictures[3]);
   EXPECT_GT(counter.paints, 0);
+}
+
+// Between hands the tick sleeps, yet what its blink and bubble steps keep is put back within their
+// periods as before: the last discard shown, the chat button's normal picture, the bubble hidden.
+TEST_F(MainLoopStepsTest, WhatTheBlinkAndBubbleStepsKeepIsPutBackByTheSleepingTick) {
+  client.loop.BlinkActive = true;
+  client.results.BubbleVisible = -1;
+  client.results.BubbleIndex = 1;
+  client.table.LastTileImage = 40;
+  form.MJ_Image(40).SetVisible(true);
+  Tick(40);
+  const int fires = fake.clock.Fires(&client.loop.TimerBong);
+  Tick(200);
+  EXPECT_EQ(fake.clock.Fires(&client.loop.TimerBong), fires) << "asleep: nothing to put back";
+
+  form.MJ_Image(40).SetVisible(false);
+  Tick(8);
+  EXPECT_TRUE(form.MJ_Image(40).Visible());
+  ShowChatButtonPicture(client, 3);
+  Tick(8);
+  EXPECT_EQ(form.AnNiu(1).PictureId(), client.display.ButtonPictures[2]);
+  form.Speak(1).SetVisible(true);
+  Tick(40);
+  EXPECT_FALSE(form.Speak(1).Visible());
+  form.Words->SetVisible(true);
+  Tick(40);
+  EXPECT_FALSE(form.Words->Visible());
 }
 
 TEST_F(MainLoopStepsTest, TurnCountdownStepsOnceASecondAndActsOnlyWhileWaiting) {

@@ -12,12 +12,18 @@ void ManualClock::SleepMs(qint64 ms) {
 void ManualClock::ProcessPendingEvents() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  WakeSleepers();
   Advance(idle_step_);
 }
 
 void ManualClock::Arm(platform::TimerControl* timer) {
   Disarm(timer);
-  armed_.append({timer, now_ + timer->Interval()});
+  armed_.append({timer, now_ + timer->Interval(), false});
+}
+
+void ManualClock::ArmOnce(platform::TimerControl* timer, qint64 dueMs) {
+  Disarm(timer);
+  armed_.append({timer, dueMs, true});
 }
 
 void ManualClock::Disarm(platform::TimerControl* timer) {
@@ -42,17 +48,31 @@ void ManualClock::FireDue(qint64 until) {
     if (best < 0) return;
     platform::TimerControl* timer = armed_[best].timer;
     if (armed_[best].due > now_) now_ = armed_[best].due;
-    armed_[best].due = now_ + timer->Interval();
+    if (armed_[best].once)
+      armed_.removeAt(best);
+    else
+      armed_[best].due = now_ + timer->Interval();
+    const bool outer = in_fire_;
+    in_fire_ = true;
+    CatchUpSleepers();
+    ++fires_[timer];
     timer->Fire();  // may disarm, re-arm or wait (nested Advance) inside
+    WakeSleepers();
+    in_fire_ = outer;
   }
 }
 
 void ManualClock::Advance(qint64 ms) {
   const qint64 target = now_ + ms;
+  const bool outer = in_fire_;
+  in_fire_ = false;
+  WakeSleepers();
   ++depth_;
   FireDue(target);
   --depth_;
   if (now_ < target) now_ = target;
+  CatchUpSleepers();
+  in_fire_ = outer;
 }
 
 void ManualClock::Run(qint64 ms, qint64 step_ms) {
@@ -60,6 +80,7 @@ void ManualClock::Run(qint64 ms, qint64 step_ms) {
   while (now_ < target) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    WakeSleepers();
     Advance(std::min(step_ms, target - now_));
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -31,7 +31,11 @@ class WatchedClock final : public platform::Clock {
     inner_.ProcessPendingEvents();
   }
   void Arm(platform::TimerControl* t) override { inner_.Arm(t); }
+  void ArmOnce(platform::TimerControl* t, qint64 dueMs) override { inner_.ArmOnce(t, dueMs); }
   void Disarm(platform::TimerControl* t) override { inner_.Disarm(t); }
+  void AddSleeper(platform::TimerControl* t) override { inner_.AddSleeper(t); }
+  void RemoveSleeper(platform::TimerControl* t) override { inner_.RemoveSleeper(t); }
+  qint64 TicksCountedThroughMs() const override { return inner_.TicksCountedThroughMs(); }
   std::function<void(qint64)> onSleep;
   std::function<void()> onPass;
 
