@@ -128,7 +128,11 @@ class EventHookClock final : public platform::Clock {
     inner_.ProcessPendingEvents();
   }
   void Arm(platform::TimerControl* timer) override { inner_.Arm(timer); }
+  void ArmOnce(platform::TimerControl* timer, qint64 dueMs) override { inner_.ArmOnce(timer, dueMs); }
   void Disarm(platform::TimerControl* timer) override { inner_.Disarm(timer); }
+  void AddSleeper(platform::TimerControl* timer) override { inner_.AddSleeper(timer); }
+  void RemoveSleeper(platform::TimerControl* timer) override { inner_.RemoveSleeper(timer); }
+  qint64 TicksCountedThroughMs() const override { return inner_.TicksCountedThroughMs(); }
   std::function<void()> onEvents;
 
  private:
