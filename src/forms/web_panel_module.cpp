@@ -1,0 +1,79 @@
+#include "forms/web_panel_module.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QWidget>
+#include <QtDebug>
+
+#include "forms/web_panel_views.h"
+
+namespace forms {
+
+namespace {
+
+bool RunsAsRoot() { return geteuid() == 0; }
+
+}  // namespace
+
+void WebPanelModule::PrepareEngine() {
+  // The engine's sandbox cannot run as root; it is turned off then, and said once at the load (by
+  // the engine's switch rather than its variable, which has the engine say it too).
+  if (RunsAsRoot()) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox");
+  // A module that brings a GL-composited view needs the shared contexts from the start.
+  if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The engine describes its GL set-up in about twenty lines; only a user who asks sees them.
+  if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+QString WebPanelModule::FileBesideProgram() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/table-web-panels.so");
+}
+
+WebPanelModule::WebPanelModule(Host& notice, Host& seatChange, QString moduleFile)
+    : notice_(notice), seatChange_(seatChange), library_(std::move(moduleFile)) {}
+
+void WebPanelModule::FailLater(platform::WebPanel panel) {
+  // As the engine's own failures do, this one arrives after the navigation call has returned.
+  QMetaObject::invokeMethod(&events_, [this, panel] { Failed(panel); }, Qt::QueuedConnection);
+}
+
+WebPanelModule::~WebPanelModule() {
+  // The engine's code stays mapped (the library is never unloaded) while its objects go.
+  notice_.SetContent(nullptr);
+  seatChange_.SetContent(nullptr);
+  engine_.reset();
+}
+
+QWidget* WebPanelModule::View(platform::WebPanel panel) const { return engine_ ? engine_->View(panel) : nullptr; }
+
+void WebPanelModule::Navigate(platform::WebPanel panel, const QUrl& address) {
+  if (!Load()) {
+    FailLater(panel);
+    return;
+  }
+  engine_->Navigate(panel, address);
+}
+
+bool WebPanelModule::Load() {
+  if (tried_) return engine_ != nullptr;
+  tried_ = true;
+  using Entry = WebPanelEngine* (*)();
+  auto create = library_.load() ? reinterpret_cast<Entry>(library_.resolve(MJ_WEB_PANEL_ENGINE_ENTRY)) : nullptr;
+  if (!create) {
+    qWarning("web panels: the module cannot be loaded, so no web page is shown (%s)", qPrintable(library_.errorString()));
+    return false;
+  }
+  if (RunsAsRoot()) qWarning("web panels: running as root, so the browser engine runs without its sandbox");
+  engine_.reset(create());
+  engine_->DocumentComplete = [this](platform::WebPanel panel) {
+    if (DocumentComplete) DocumentComplete(panel);
+  };
+  engine_->NavigateError = [this](platform::WebPanel panel) { Failed(panel); };
+  notice_.SetContent(engine_->View(platform::WebPanel::Notice));
+  seatChange_.SetContent(engine_->View(platform::WebPanel::SeatChange));
+  return true;
+}
+
+}  // namespace forms
