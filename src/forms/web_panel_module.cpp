@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <QtDebug>
 
 #include "forms/web_panel_views.h"
@@ -16,6 +18,48 @@ namespace {
 bool RunsAsRoot() { return geteuid() == 0; }
 
 }  // namespace
+
+PanelWindow::PanelWindow(Host& host, QWidget* view)
+    : host_(host), window_(new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)) {
+  auto* layout = new QVBoxLayout(window_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view);
+  host_.installEventFilter(this);
+  host_.window()->installEventFilter(this);
+  Follow();
+}
+
+PanelWindow::~PanelWindow() { delete window_; }
+
+bool PanelWindow::eventFilter(QObject*, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+    case QEvent::ZOrderChange:
+      Follow();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void PanelWindow::Follow() {
+  QWidget* table = host_.window();
+  if (!host_.isVisible() || table->isMinimized()) {
+    window_->hide();
+    return;
+  }
+  window_->setGeometry(QRect(host_.mapToGlobal(QPoint(0, 0)), host_.size()));
+  if (!window_->windowHandle() || window_->windowHandle()->transientParent() != table->windowHandle()) {
+    window_->winId();
+    window_->windowHandle()->setTransientParent(table->windowHandle());
+  }
+  window_->show();
+}
 
 void WebPanelModule::PrepareEngine() {
   // The engine's sandbox cannot run as root; it is turned off then, and said once at the load (by
@@ -41,8 +85,8 @@ void WebPanelModule::FailLater(platform::WebPanel panel) {
 
 WebPanelModule::~WebPanelModule() {
   // The engine's code stays mapped (the library is never unloaded) while its objects go.
-  notice_.SetContent(nullptr);
-  seatChange_.SetContent(nullptr);
+  noticeWindow_.reset();
+  seatChangeWindow_.reset();
   engine_.reset();
 }
 
@@ -71,8 +115,8 @@ bool WebPanelModule::Load() {
     if (DocumentComplete) DocumentComplete(panel);
   };
   engine_->NavigateError = [this](platform::WebPanel panel) { Failed(panel); };
-  notice_.SetContent(engine_->View(platform::WebPanel::Notice));
-  seatChange_.SetContent(engine_->View(platform::WebPanel::SeatChange));
+  noticeWindow_ = std::make_unique<PanelWindow>(notice_, engine_->View(platform::WebPanel::Notice));
+  seatChangeWindow_ = std::make_unique<PanelWindow>(seatChange_, engine_->View(platform::WebPanel::SeatChange));
   return true;
 }
 

@@ -16,6 +16,24 @@ namespace forms {
 
 class WebPanelEngine;
 
+// Carries a panel's view in a frameless window of its own that lies over the panel's host and
+// follows it (place, size, shown, the table minimised). In the table window itself the engine's
+// GL-composited view would have that window made again with another kind of surface.
+class PanelWindow final : public QObject {
+ public:
+  PanelWindow(Host& host, QWidget* view);
+  ~PanelWindow() override;
+  QWidget* Window() const { return window_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Follow();
+  Host& host_;
+  QWidget* window_;
+};
+
 class WebPanelModule final : public platform::WebPanels {
  public:
   // Before the application object: what the engine needs from it, and a quiet terminal.
@@ -39,6 +57,7 @@ class WebPanelModule final : public platform::WebPanels {
   QLibrary library_;
   bool tried_ = false;
   std::unique_ptr<WebPanelEngine> engine_;
+  std::unique_ptr<PanelWindow> noticeWindow_, seatChangeWindow_;
   QObject events_;  // the context of the posted failures: they go with the module
 };
 

@@ -53,6 +53,12 @@ struct WebTable : DispatchTable {
   }
   QPointF NoticeAt() const { return {form.WebBrowser1->Left(), form.WebBrowser1->Top()}; }
   QPointF OverBird() const { return {form.Bird->Left() + 2, form.Bird->Top() + 2}; }
+  // Where the panel's page is on the screen: nothing while it is not shown.
+  QRect PageOnScreen(WebPanel panel) const {
+    QWidget* view = views.View(panel);
+    return view && view->window()->isVisible() ? view->window()->geometry() : QRect();
+  }
+  QRect HostOnScreen(const forms::Host& host) const { return {host.mapToGlobal(QPoint(0, 0)), host.size()}; }
   forms::WebPanelModule views;
   testing_support::HttpServer http;
   int completed = 0;
@@ -105,7 +111,8 @@ TEST(WebPanels, TheEngineIsLoadedByTheFirstNavigationIntoTheWindowAsItIs) {
   ASSERT_TRUE(WaitUntil([&] { return t.completed > 0; }, 20000));
   EXPECT_TRUE(EngineMapped());
   EXPECT_GT(EngineHelpers(), 0) << "the helper is seen where it runs";
-  EXPECT_EQ(t.form.WebBrowser1->Content(), t.views.View(WebPanel::Notice));
+  EXPECT_EQ(t.PageOnScreen(WebPanel::Notice), t.HostOnScreen(*t.form.WebBrowser1));
+  EXPECT_EQ(t.views.View(WebPanel::Notice)->window()->windowHandle()->transientParent(), t.form.windowHandle());
   EXPECT_EQ(t.form.winId(), window) << "the table window is not made again for the view";
   EXPECT_EQ(watch.destroyed, 0);
 }
@@ -119,6 +126,11 @@ TEST(WebPanels, TheNoticePanelLiesOverBirdOnceItsPageHasLoaded) {
   ASSERT_TRUE(WaitUntil([&] { return t.completed > 0; }, 20000));
   EXPECT_EQ(t.NoticeAt(), t.OverBird());
   EXPECT_TRUE(t.form.WebBrowser1->Visible());
+  EXPECT_EQ(t.PageOnScreen(WebPanel::Notice), t.HostOnScreen(*t.form.WebBrowser1)) << "the page follows its panel";
+  t.form.move(t.form.pos() + QPoint(30, 20));
+  EXPECT_EQ(t.PageOnScreen(WebPanel::Notice), t.HostOnScreen(*t.form.WebBrowser1)) << "and the table";
+  t.form.showMinimized();
+  EXPECT_EQ(t.PageOnScreen(WebPanel::Notice), QRect());
 }
 
 TEST(WebPanels, AFrameTheEngineRefusesLeavesTheNoticePanelUp) {
@@ -141,6 +153,7 @@ TEST(WebPanels, AfterOneErrorTheNoticePanelStaysHidden) {
   t.Login(QStringLiteral("http://127.0.0.1:%1/gone").arg(port));
   ASSERT_TRUE(WaitUntil([&] { return t.client.social.NoticePanelFailed == -1; }, 20000));
   EXPECT_FALSE(t.form.WebBrowser1->Visible());
+  EXPECT_EQ(t.PageOnScreen(WebPanel::Notice), QRect());
   t.form.WebBrowser1->Move(0, 0);
   t.views.Navigate(WebPanel::Notice, QUrl(t.http.Url("/t")));
   ASSERT_TRUE(WaitUntil([&] { return t.completed > 0; }, 20000));
