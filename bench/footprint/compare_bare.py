@@ -156,7 +156,7 @@ def main():
         print(f"resident memory seated (process tree, {len(client)} processes): table client "
               f"{client_kb / 1024:.1f} MB, bare window {bare_kb / 1024:.1f} MB, ratio {client_kb / bare_kb:.2f}")
         print(f"idle CPU over {args.seconds:g} s: table client {share(c1 - c0):.3f} % of a core, bare window "
-              f"{share(b1 - b0):.3f} %, ratio {(c1 - c0) / max(b1 - b0, 1):.2f}")
+              f"{share(b1 - b0):.3f} %" + (f", ratio {(c1 - c0) / (b1 - b0):.2f}" if b1 > b0 else ""))
     finally:
         for p in reversed(procs):
             if p.poll() is None:
