@@ -3,21 +3,40 @@
 port, one run side by side, offscreen: start-up to the TCP connect, resident memory of the whole
 process tree once seated, and CPU while idle (nothing arriving).
 
-  bench/footprint/compare_bare.py [--build build/default] [--seconds 20]
+  bench/footprint/compare_bare.py [--build build/default] [--seconds 20] [--notice]
+
+With --notice the relay puts the address of a small page on 127.0.0.1 into the login answer, so the
+client shows it in its notice panel (and loads its browser engine) before it is measured.
 
 The client is seated by table-sim --seat-only through a relay on 127.0.0.1 that notes when each
 program connects; both programs start through the same small wrapper that notes their exec time."""
 
-import argparse, os, random, select, socket, subprocess, sys, tempfile, threading, time
+import argparse, http.server, os, random, select, socket, subprocess, sys, tempfile, threading, time
 
 WRAPPER = '#!/bin/sh\ndate +%s%N > "$STAMP"\nexec "$PROGRAM" "$@"\n'
+FRAME = 272  # every packet of the table protocol
+LOGIN_ANSWER = 18  # its command, in byte 3; the page address lies in bytes 16 to 115
+
+
+class NoticePage(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        body = b"<html><body style='background:#ffd'>notice</body></html>"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
 
 
 class Relay(threading.Thread):
     """Accepts on a port: the first connection is relayed to the table server, later ones are held."""
 
-    def __init__(self, port, upstream):
+    def __init__(self, port, upstream, page=None):
         super().__init__(daemon=True)
+        self.page = page
         self.listener = socket.socket()
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.listener.bind(("127.0.0.1", port))  # the client's command line takes ports below 32768
@@ -33,18 +52,27 @@ class Relay(threading.Thread):
             self.accepted.append(time.time_ns())
             if len(self.accepted) == 1:
                 server = socket.create_connection(("127.0.0.1", self.upstream))
-                threading.Thread(target=self.pipe, args=(conn, server), daemon=True).start()
+                threading.Thread(target=self.pipe, args=(conn, server, self.page), daemon=True).start()
             else:
                 self.held.append(conn)
 
     @staticmethod
-    def pipe(a, b):
-        peers = {a: b, b: a}
+    def pipe(client, server, page):
+        peers = {client: server, server: client}
+        pending = b""  # from the server, up to a whole frame
         while True:
-            for s in select.select([a, b], [], [])[0]:
+            for s in select.select([client, server], [], [])[0]:
                 data = s.recv(65536)
                 if not data:
                     return
+                if s is server and page:
+                    pending += data
+                    whole = len(pending) - len(pending) % FRAME
+                    data, pending = bytearray(pending[:whole]), pending[whole:]
+                    for at in range(0, len(data), FRAME):
+                        if data[at + 3] == LOGIN_ANSWER:
+                            data[at + 16:at + 116] = page.encode().ljust(100, b"\0")
+                    data = bytes(data)
                 peers[s].sendall(data)
 
 
@@ -105,6 +133,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default="build/default")
     ap.add_argument("--seconds", type=float, default=20)
+    ap.add_argument("--notice", action="store_true", help="have the client show a notice page first")
     args = ap.parse_args()
     bin_dir = os.path.abspath(os.path.join(args.build, "bin"))
     work = tempfile.mkdtemp()
@@ -121,7 +150,12 @@ def main():
         procs.append(subprocess.Popen([f"{bin_dir}/table-sim", "--port", str(port), "--seat-only"], env=env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         time.sleep(0.5)
-        relay = Relay(port + 1, port)
+        page = None
+        if args.notice:
+            pages = http.server.ThreadingHTTPServer(("127.0.0.1", 0), NoticePage)
+            threading.Thread(target=pages.serve_forever, daemon=True).start()
+            page = f"http://127.0.0.1:{pages.server_address[1]}/notice"
+        relay = Relay(port + 1, port, page)
         relay.start()
 
         stamp = os.path.join(work, "client.stamp")
@@ -142,7 +176,9 @@ def main():
         wait_for(lambda: len(relay.accepted) >= 2, 20, "the bare window did not connect")
         bare_connect = relay.accepted[1] - int(open(stamp).read())
 
-        time.sleep(5)  # seated and settled, past the audio device's close after two seconds of silence
+        # Seated and settled, past the audio device's close after two seconds of silence (and the
+        # notice page's load).
+        time.sleep(10 if args.notice else 5)
         client = [p for p in tree(lobby.pid) if p != lobby.pid]
         client_kb, bare_kb = resident_kb(client), resident_kb(tree(bare.pid))
         c0, b0 = cpu_ns(client), cpu_ns(tree(bare.pid))
