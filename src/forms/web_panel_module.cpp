@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -11,11 +13,31 @@
 
 #include "forms/web_panel_views.h"
 
+// Qt's one GL context that the engine's contexts share; no public header declares them.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
 namespace forms {
 
 namespace {
 
 bool RunsAsRoot() { return geteuid() == 0; }
+
+// The client does not have Qt make the shared GL context at its start (on a desktop that costs more
+// than a tenth of a second and some 50 MB before the table connects); the engine gets it here, when
+// a page is first to be shown, before its library is loaded (it looks for the context then). Where
+// no GL context can be made the engine draws without one.
+void ProvideShareContext() {
+  if (qt_gl_global_share_context()) return;
+  auto* context = new QOpenGLContext(qApp);
+  if (context->create())
+    qt_gl_set_global_share_context(context);
+  else
+    delete context;
+}
+
 
 }  // namespace
 
@@ -65,8 +87,6 @@ void WebPanelModule::PrepareEngine() {
   // The engine's sandbox cannot run as root; it is turned off then, and said once at the load (by
   // the engine's switch rather than its variable, which has the engine say it too).
   if (RunsAsRoot()) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox");
-  // A module that brings a GL-composited view needs the shared contexts from the start.
-  if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // The engine describes its GL set-up in about twenty lines; only a user who asks sees them.
   if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
@@ -104,6 +124,7 @@ bool WebPanelModule::Load() {
   if (tried_) return engine_ != nullptr;
   tried_ = true;
   using Entry = WebPanelEngine* (*)();
+  ProvideShareContext();
   auto create = library_.load() ? reinterpret_cast<Entry>(library_.resolve(MJ_WEB_PANEL_ENGINE_ENTRY)) : nullptr;
   if (!create) {
     qWarning("web panels: the module cannot be loaded, so no web page is shown (%s)", qPrintable(library_.errorString()));

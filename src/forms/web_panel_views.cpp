@@ -108,4 +108,6 @@ void WebPanelViews::Navigate(WebPanel panel, const QUrl& address) {
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT forms::WebPanelEngine* CreateWebPanelEngine() { return new WebPanelViews(); }
+extern "C" Q_DECL_EXPORT forms::WebPanelEngine* CreateWebPanelEngine() {
+  return new WebPanelViews();
+}
