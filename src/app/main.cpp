@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "forms/fonts.h"
-#include "forms/web_panel_views.h"
+#include "forms/web_panel_module.h"
 #include "platform/lobby_socket.h"
 #include "platform/real_clock.h"
 #include "session/table_window.h"
@@ -28,7 +28,7 @@ QString TakeCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  forms::WebPanelViews::PrepareEngine();
+  forms::WebPanelModule::PrepareEngine();
   QApplication app(argc, argv);  // takes Qt's own options (-platform ...) off argv first
   const QString commandLine = TakeCommandLine(argc, argv);
   forms::InstallFontSubstitutions();
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   client.connection.ProgramFolder = QCoreApplication::applicationDirPath();
   MainForm form(clock);
   client.display.form = &form;
-  forms::WebPanelViews web(*form.WebBrowser1, *form.WebBrowser2);
+  forms::WebPanelModule web(*form.WebBrowser1, *form.WebBrowser2, forms::WebPanelModule::FileBesideProgram());
   InstallWebPanelEvents(client, web);
   services.web = &web;
 

@@ -1,32 +1,23 @@
 #pragma once
-// The web panels on a browser engine: one view per panel inside its forms::Host, on a private
-// in-memory profile. Only http and https pages load; pop-ups, downloads, permission requests and
-// the context menu are refused.
+// The web panels on a browser engine, built as a module of its own: forms::WebPanelModule loads it
+// the first time a panel navigates, so a table that shows no page never maps the engine. One view
+// per panel on a private in-memory profile; only http and https pages load; pop-ups, downloads,
+// permission requests, other schemes' handlers and the context menu are refused.
 
-#include <QObject>
-#include <array>
-
-#include "forms/controls.h"
 #include "platform/web_panels.h"
 
-class QWebEngineProfile;
-class QWebEngineView;
+class QWidget;
 
 namespace forms {
 
-class WebPanelViews final : public QObject, public platform::WebPanels {
+class WebPanelEngine : public platform::WebPanels {
  public:
-  // Before the application object: the engine's sandbox cannot run as root.
-  static void PrepareEngine();
-  WebPanelViews(Host& notice, Host& seatChange);
-  ~WebPanelViews() override;
-  void Navigate(platform::WebPanel panel, const QUrl& address) override;
-  QWebEngineView* View(platform::WebPanel panel) const;
-
- private:
-  void Failed(platform::WebPanel panel);
-  QWebEngineProfile* profile_;
-  std::array<QWebEngineView*, 2> views_{};
+  // The panel's view, owned by the engine until the client hands it to the panel's host.
+  virtual QWidget* View(platform::WebPanel panel) const = 0;
 };
 
 }  // namespace forms
+
+// The module's one entry point, looked up by this name: a new engine, owned by the caller.
+#define MJ_WEB_PANEL_ENGINE_ENTRY "CreateWebPanelEngine"
+extern "C" forms::WebPanelEngine* CreateWebPanelEngine();

@@ -56,6 +56,7 @@ void PlaceWindow(Client& c, const WindowGeometry& g) {
   if (g.FrameTop || g.FrameSide) PaintWindowFrame(c);
   if (g.Small()) {
     f->Pic1->ClearPicture();
+    LoadSmallTablePicture(*f);
     if (const QImage* small = f->Pic2->Picture()) f->Pic1->SetPicture(*small, f->Pic2->PictureId());
     f->Pic1->ZOrder(forms::SendToBack);
     f->Host->Move(6, 192);

@@ -60,6 +60,10 @@ QImage DesignPicture(const char* name) {
   return img;
 }
 
+void LoadSmallTablePicture(MainForm& f) {
+  if (f.Pic2->Picture()->isNull()) Design(f.Pic2, "table_800.gif");
+}
+
 MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
   SetOwnerWindow(this);  // every other form stands over the table
   SetBorderless(true);
@@ -99,7 +103,6 @@ MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
   Pic2 = new PictureBox(Pic1);
   Pic2->Move(0, 0, 804, 604);
   Pic2->SetVisible(false);
-  Design(Pic2, "table_800.gif");
 
   ImgShuffle = NewImage(Pic1, 168, 512, 185, 35, false);
   Design(ImgShuffle, "shuffle.gif");

@@ -99,3 +99,6 @@ class MainForm : public forms::Window {
 // Decodes a picture the form carries by design (a name of platform::ResourceFile); a null image
 // when it is missing.
 QImage DesignPicture(const char* name);
+// Gives Pic2 its 800 x 600 table picture: decoded only when the small scale is to use it, as it is
+// off the way to the connect then.
+void LoadSmallTablePicture(MainForm& form);

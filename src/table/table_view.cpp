@@ -93,9 +93,10 @@ void ShowSeatChangePanel(Client& c, const QString& caption, const QString& page)
   f->LblShuffle->ZOrder(forms::BringToFront);
   f->LblShuffle->SetVisible(true);
   f->LblShuffle->SetCaption(caption);
-  NavigateWebPanel(c, platform::WebPanel::SeatChange, page);
+  // Shown before the navigation: a navigation that fails at once hides it again.
   f->WebBrowser2->ZOrder(forms::BringToFront);
   f->WebBrowser2->SetVisible(true);
+  NavigateWebPanel(c, platform::WebPanel::SeatChange, page);
 }
 
 void ShowShuffleCaption(Client& c, const QString& caption) {

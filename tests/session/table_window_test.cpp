@@ -181,6 +181,7 @@ TEST(TableWindowScreen, GeometryAndScaleFollowTheScreen) {
   EXPECT_EQ(form.Location->FontSize(), row->scale < 1.0f ? 8 : 10);
   if (row->scale < 1.0f) {
     EXPECT_EQ(form.Pic1->PictureId(), form.Pic2->PictureId()) << "the 800 x 600 table picture";
+    EXPECT_EQ(form.Pic1->Picture()->size(), QSize(800, 600));
     EXPECT_EQ(form.Host->Left(), 6);
     EXPECT_EQ(form.Host->Top(), 192);
   }

@@ -13,6 +13,7 @@ struct LaidOutTable {
     if (scale < 1.0f) {
       // Start-up's part for a small screen: the 800 x 600 picture becomes the table.
       form.Pic1->ClearPicture();
+      LoadSmallTablePicture(form);
       form.Pic1->SetPicture(*form.Pic2->Picture(), -1);
       form.Pic1->ZOrder(forms::SendToBack);
       form.Sysmsg(0).SetFontSize(8);
