@@ -1,5 +1,7 @@
 #include "anigif/gif_encoder.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -26,10 +28,33 @@ void GifFrameEncoder::Reserve(std::size_t bytes) {
   if (out_.size() < write_pos_ + bytes) out_.resize(write_pos_ + bytes);
 }
 
+GifFrameEncoder::GifFrameEncoder() { std::fill(code_keys_, code_keys_ + kCodeLimit, kNoKey); }
+
 void GifFrameEncoder::ClearTable() {
-  std::memset(hash_keys_, 0xFF, sizeof hash_keys_);  // every key -1: slot free
+  for (int c = kFirstFreeCode; c < next_code_; ++c) code_keys_[c] = kNoKey;
   code_width_ = kMinCodeSize + 1;
   next_code_ = kFirstFreeCode;
+}
+
+void GifFrameEncoder::SizeChildTable(const EncoderFrame& frame) {
+  // The table needs a row of codes for each pixel value up to the largest; the OR of all values has
+  // its top bit, and takes eight pixels at a time.
+  std::uint64_t bits = 0;
+  const std::size_t width = static_cast<std::size_t>(frame.width);
+  const std::uint8_t* row = frame.top_row;
+  for (int y = 0; y < frame.height; ++y, row += frame.row_step) {
+    std::size_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, row + x, sizeof eight);
+      bits |= eight;
+    }
+    for (; x < width; ++x) bits |= row[x];
+  }
+  for (int shift = 32; shift >= 8; shift /= 2) bits |= bits >> shift;
+  pixel_bits_ = std::bit_width(static_cast<unsigned>(bits & 0xFF));
+  const std::size_t slots = static_cast<std::size_t>(kCodeLimit) << pixel_bits_;
+  if (children_.size() < slots) children_.resize(slots, 0);
 }
 
 void GifFrameEncoder::WriteSubBlock() {
@@ -82,57 +107,41 @@ void GifFrameEncoder::PutCompressedCode(int code) {
 }
 
 void GifFrameEncoder::Compress(const EncoderFrame& frame) {
+  SizeChildTable(frame);
   ClearTable();
   accumulator_ = 0;
   pending_bits_ = 0;
   sub_block_used_ = 0;
   PutCompressedCode(kClearCode);
 
-  int prefix = frame.top_row[0];
+  std::uint16_t* const children = children_.data();
+  unsigned prefix = frame.top_row[0];
   const std::uint8_t* row = frame.top_row;
   int x = 1;  // the top-left pixel is the first prefix
   for (int y = 0; y < frame.height; ++y, row += frame.row_step, x = 0) {
     for (; x < frame.width; ++x) {
-      const int p = row[x];
-      const std::int32_t key = (p << 12) + prefix;
-      int slot = (p << 4) ^ prefix;
-      if (hash_keys_[slot] == key) {
-        prefix = hash_codes_[slot];
+      const unsigned p = row[x];
+      const std::uint32_t key = prefix | p << 12;
+      std::uint16_t& child = children[key];
+      if (code_keys_[child] == key) {
+        prefix = child;
         continue;
       }
-      if (hash_keys_[slot] != -1) {
-        // A key of 0 counts as taken at the first look but as free while probing.
-        const int step = slot == 0 ? 1 : kHashSlots - slot;
-        bool found = false;
-        for (;;) {
-          slot -= step;
-          if (slot < 0) slot += kHashSlots;
-          if (hash_keys_[slot] == key) {
-            found = true;
-            break;
-          }
-          if (hash_keys_[slot] <= 0) break;
-        }
-        if (found) {
-          prefix = hash_codes_[slot];
-          continue;
-        }
-      }
-      PutCode(prefix);
+      PutCode(static_cast<int>(prefix));
       prefix = p;
       const int c = next_code_;
-      hash_keys_[slot] = key;
-      hash_codes_[slot] = static_cast<std::uint16_t>(c);
       if (c == kCodeLimit) {
         PutCode(kClearCode);  // still at 12 bits
         ClearTable();
-      } else {
-        if (c > (1 << code_width_) - 1) ++code_width_;
-        next_code_ = c + 1;
+        continue;
       }
+      child = static_cast<std::uint16_t>(c);
+      code_keys_[c] = key;
+      if (c > (1 << code_width_) - 1) ++code_width_;
+      next_code_ = c + 1;
     }
   }
-  PutCompressedCode(prefix);
+  PutCompressedCode(static_cast<int>(prefix));
   PutCompressedCode(kEndCode);
   PutCompressedCode(-1);
 }
@@ -183,7 +192,7 @@ std::vector<std::uint8_t> GifFrameEncoder::Encode(const EncoderFrame& frame) {
 }
 
 std::vector<std::uint8_t> EncodeFrameGif(const EncoderFrame& frame) {
-  auto encoder = std::make_unique<GifFrameEncoder>();
+  thread_local const std::unique_ptr<GifFrameEncoder> encoder = std::make_unique<GifFrameEncoder>();
   return encoder->Encode(frame);
 }
 

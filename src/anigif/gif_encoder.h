@@ -23,35 +23,48 @@ struct EncoderFrame {
   std::uint8_t transparent_index = 0;
 };
 
-// The LZW state of one encoding: the string table as an open-addressing hash, the bit packer with its
-// open data sub-block, and the output file being written. Owned by the caller of EncodeFrameGif.
+// The LZW state of one encoding: the string table, the bit packer with its open data sub-block, and
+// the output file being written. The table is a direct child table: the code of string `prefix` +
+// pixel `p` sits at `children_[p << 12 | prefix]`, one load and no probing (codes made one after
+// the other, extended by the same pixel, share cache lines). Its slots are never cleared: a slot
+// counts only while `code_keys_` of the code it holds still names that prefix and pixel, so a table
+// clear resets only the codes made since the last one, and a new frame reuses the table as it is.
 class GifFrameEncoder {
  public:
-  static constexpr int kHashSlots = 5003;
   static constexpr int kClearCode = 256;
   static constexpr int kEndCode = 257;
   static constexpr int kFirstFreeCode = 258;
   static constexpr int kCodeLimit = 4096;
   static constexpr int kFullSubBlock = 254;
 
+  GifFrameEncoder();
+
   // Builds the whole file for `frame`; an empty result when the frame is unusable (no pixels, a size
-  // beyond the format's 16 bits, no palette).
+  // beyond the format's 16 bits, no palette). An encoder may be used for any number of frames.
   std::vector<std::uint8_t> Encode(const EncoderFrame& frame);
 
   // Appends `code` at the current code width; -1 flushes the pending bits and the open sub-block.
   void PutCompressedCode(int code);
 
  private:
+  static constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
+
   void Compress(const EncoderFrame& frame);
   void ClearTable();
+  void SizeChildTable(const EncoderFrame& frame);
   // Codes gather in a 64-bit accumulator that goes out 4 bytes at a time.
   void PutCode(int code);
   void PutAccumulatedBytes(int count);
   void WriteSubBlock();
   void Reserve(std::size_t bytes);
 
-  std::int32_t hash_keys_[kHashSlots];
-  std::uint16_t hash_codes_[kHashSlots];
+  // For each code, its prefix | pixel << 12, or kNoKey when the code is not in the table; kNoKey
+  // from next_code_ on.
+  std::uint32_t code_keys_[kCodeLimit];
+  // Room for pixel values below 1 << pixel_bits_; every slot holds a code below kCodeLimit (0 when
+  // never written).
+  std::vector<std::uint16_t> children_;
+  int pixel_bits_ = 0;
   int code_width_ = 9;
   int next_code_ = kFirstFreeCode;
   std::uint64_t accumulator_ = 0;
@@ -62,7 +75,7 @@ class GifFrameEncoder {
   std::size_t write_pos_ = 0;
 };
 
-// One-call form: a fresh encoder state for each frame.
+// One-call form: this thread's encoder, whose child table (up to 2 MiB) is kept from frame to frame.
 std::vector<std::uint8_t> EncodeFrameGif(const EncoderFrame& frame);
 
 struct GifModel;

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -206,9 +209,9 @@ std::uint64_t MixInto(std::uint64_t hash, const Bytes& bytes) {
 }
 
 // The exact bytes the encoder writes today, pinned per test image over all its frames: the round
-// trips above accept any valid LZW stream, so a change of the table rules (the probe's stop at a key
-// of 0, the clear once code 4096 is made) or of the packing passes them but not this. When a change of
-// output is meant, the failure prints the new table.
+// trips above accept any valid LZW stream, so a change of the table rules (the clear once code 4096
+// is made) or of the packing passes them but not this. When a change of output is meant, the failure
+// prints the new table.
 TEST(FrameEncoder, OutputBytesArePinned) {
   struct Pin {
     const char* file;
@@ -221,9 +224,9 @@ TEST(FrameEncoder, OutputBytesArePinned) {
       {"bricks-gray.gif", 1, 0x2FC8386F6D6927BEull},
       {"bricks-nodither.gif", 1, 0x30A74C6ABFF214C5ull},
       {"gifplayer-muybridge.gif", 380, 0x3B498C75C98BEA4Cull},
-      {"harvesters.gif", 1, 0x990FC0A9B69C868Cull},
+      {"harvesters.gif", 1, 0x36A6633913A8C5D6ull},
       {"hat.gif", 1, 0x86753D43A34115B8ull},
-      {"hibiscus.primitive.gif", 1, 0x217D045C0A1BF62Aull},
+      {"hibiscus.primitive.gif", 1, 0x32926407F81A0BE6ull},
       {"hibiscus.regular.gif", 1, 0xFBB76E7082713222ull},
       {"hippopotamus.interlaced.gif", 1, 0x4196AC24CC8DC9ACull},
       {"hippopotamus.masked-with-muybridge.gif", 1, 0xD1D1519CEE155BF4ull},
@@ -264,6 +267,96 @@ TEST(FrameEncoder, OutputBytesArePinned) {
   all_match &= noise_hash == 0xA1A9032E1BE78ADEull;
   if (!all_match) std::printf("pins as the encoder writes now:\n%s  noise 0x%016llX\n", table.c_str(),
                               static_cast<unsigned long long>(noise_hash));
+}
+
+// The LZW data of a frame as a plain dictionary encoder writes it: the longest string in the table
+// at each step, every string ever added found again until the table is cleared at code 4096, codes
+// packed least significant bit first. Sub-block size bytes are left out.
+Bytes PlainLzwData(const OwnedFrame& f) {
+  Bytes data;
+  std::uint64_t bits = 0;
+  int pending = 0, width = 9, next = 258;
+  const auto put = [&](int code) {
+    bits |= static_cast<std::uint64_t>(code) << pending;
+    for (pending += width; pending >= 8; pending -= 8, bits >>= 8) data.push_back(static_cast<std::uint8_t>(bits));
+  };
+  std::map<std::pair<int, int>, int> table;
+  put(256);
+  int prefix = f.indices[0];
+  for (std::size_t i = 1; i < f.indices.size(); ++i) {
+    const int p = f.indices[i];
+    const auto found = table.find({prefix, p});
+    if (found != table.end()) {
+      prefix = found->second;
+      continue;
+    }
+    put(prefix);
+    if (next == 4096) {
+      put(256);
+      table.clear();
+      width = 9;
+      next = 258;
+    } else {
+      table[{prefix, p}] = next;
+      if (next > (1 << width) - 1) ++width;
+      ++next;
+    }
+    prefix = p;
+  }
+  put(prefix);
+  put(257);
+  if (pending > 0) data.push_back(static_cast<std::uint8_t>(bits));
+  return data;
+}
+
+// The data sub-blocks of a one-image file from `data_start` on, joined.
+Bytes JoinedSubBlocks(const Bytes& file, std::size_t data_start) {
+  Bytes joined;
+  for (std::size_t pos = data_start; pos < file.size() && file[pos] != 0; pos += 1 + file[pos])
+    joined.insert(joined.end(), file.begin() + static_cast<std::ptrdiff_t>(pos) + 1,
+                  file.begin() + static_cast<std::ptrdiff_t>(std::min(file.size(), pos + 1 + file[pos])));
+  return joined;
+}
+
+// The images where a string once dropped out of the table (a later string took its place), and
+// noise, whose table is cleared many times: the encoder finds every string it added.
+TEST(FrameEncoder, WritesTheLongestMatchOfEveryStringItAdded) {
+  std::vector<OwnedFrame> frames;
+  for (const char* file : {"harvesters.gif", "hibiscus.primitive.gif", "bricks-dither.gif"})
+    ASSERT_TRUE(SlurpWithGiflib(ReadFile(GifDataDir() / file), &frames)) << file;
+  OwnedFrame noise;
+  noise.width = 301;
+  noise.height = 97;
+  std::mt19937 random(7);
+  for (int i = 0; i < noise.width * noise.height; ++i) noise.indices.push_back(static_cast<std::uint8_t>(random() % 256));
+  noise.palette.assign(256, 0x808080);
+  frames.push_back(noise);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    const Bytes gif = anigif::EncodeFrameGif(frames[i].View());
+    EXPECT_EQ(JoinedSubBlocks(gif, 13 + 768 + (frames[i].transparent ? 8 : 0) + 11), PlainLzwData(frames[i]));
+  }
+}
+
+// The one-call form keeps its encoder from frame to frame: what a frame leaves in the table (a wide
+// palette's strings, a table filled past its clear) changes nothing in the next frame's file.
+TEST(FrameEncoder, AFrameIsWrittenAsByAFreshEncoder) {
+  OwnedFrame noise;
+  noise.width = 211;
+  noise.height = 83;
+  std::mt19937 random(11);
+  for (int i = 0; i < noise.width * noise.height; ++i) noise.indices.push_back(static_cast<std::uint8_t>(random() % 256));
+  noise.palette.assign(256, 0x808080);
+  OwnedFrame bands;
+  bands.width = 90;
+  bands.height = 40;
+  for (int i = 0; i < bands.width * bands.height; ++i) bands.indices.push_back(static_cast<std::uint8_t>((i / 7 + i / 300) % 5));
+  bands.palette.assign(5, 0x202020);
+  for (const OwnedFrame* f : {&bands, &noise, &bands, &noise}) {
+    const Bytes fresh = std::make_unique<anigif::GifFrameEncoder>()->Encode(f->View());
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(anigif::EncodeFrameGif(f->View()), fresh);
+  }
 }
 
 // Every frame of every test image, encoded by us, decodes to the same indices, and gifdiff sees the
