@@ -1,7 +1,8 @@
 // A spectator started from a command line without the final "$" watches the table simulator's
-// table over loopback TCP on the manual clock: the restore header, the four players' records and
-// the four restore messages set the table up around the watched player, then two hands go on with
-// every seat's deals, draws, discards, pengs and kongs.
+// table over loopback TCP on the manual clock: the login answer and the table entered bring the
+// window up, the restore header, the four players' records and the four restore messages set the
+// table up around the watched player, then two hands go on with every seat's deals, draws,
+// discards, pengs and kongs.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -47,6 +48,7 @@ struct WatchLoopback : ::testing::Test {
       return c.ReceiveWriteIndex == target && c.ReceiveReadIndex == target && ReceiveQueuedBytes(client) == 0;
     });
   }
+  QString Line(int line) { return form.Sysmsg(line).ListCount() ? form.Sysmsg(line).List(0) : QString(); }
   uint8_t BitOf(int side) const { return client.table.SeatTable[static_cast<size_t>(side)].SeatBit; }
   // Every seat's row as many tiles as the server holds for it, no wall image in two rows.
   void ExpectRowsMatch(const SpectatorScript& script) {
@@ -72,9 +74,13 @@ TEST_F(WatchLoopback, ASpectatorWatchesTheRunningHandAndTheNext) {
   ASSERT_FALSE(fake.exit.ended);
   ASSERT_EQ(client.connection.WatchMode, -1);
   ASSERT_TRUE(RunUntil([&] { return !server.Packets().isEmpty(); })) << "the login";
+  EXPECT_TRUE(form.isMinimized());
+  EXPECT_EQ(Line(0), "正在连接服务器...");
 
   SpectatorScript script(kWatchedId, 1);  // a seed whose hands have claims and a hu
-  ASSERT_TRUE(Serve(script.Snapshot()));
+  ASSERT_TRUE(Serve(script.LoginAnswer()));
+  EXPECT_FALSE(form.isMinimized()) << "the table entered brings the window up";
+  EXPECT_EQ(Line(0), "连接服务器成功！");
   // The watched player at the bottom: bit 8 right, bit 1 across, bit 2 left.
   EXPECT_EQ(BitOf(0), SpectatorScript::WatchedBit());
   EXPECT_EQ(BitOf(1), 2);

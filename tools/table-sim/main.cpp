@@ -118,8 +118,9 @@ int main(int argc, char** argv) {
   game.log = Print;
   game.later = [](int ms, std::function<void()> action) { QTimer::singleShot(ms, std::move(action)); };
   constexpr int kHandStartDelayMs = 3000;
-  // A spectator's login gets the running hand, then one step of the table at a time, spaced so
-  // that the client's one-second discard and two-second claim pauses keep up.
+  // A spectator's login is answered, the table entered and the running hand sent; then one step of
+  // the table at a time, spaced so that the client's one-second discard and two-second claim pauses
+  // keep up.
   std::unique_ptr<table_sim::SpectatorScript> watched;
   QTimer steps;
   steps.setSingleShot(true);
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
         if (packet[3] == 18 && !watched) {
           watched = std::make_unique<table_sim::SpectatorScript>(watchedId, seed);
           watched->log = Print;
-          server.Send(watched->Snapshot());
+          server.Send(watched->LoginAnswer());
           steps.start(kHandStartDelayMs);
         }
         continue;

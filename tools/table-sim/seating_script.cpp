@@ -10,8 +10,15 @@ namespace {
 using testing_support::PacketBuilder;
 
 constexpr int kTurnSeconds = 15;
+constexpr qint32 kTableId = 0x5151;
 
 }  // namespace
+
+QByteArray LoginAccepted(int idleLimit) {
+  return PacketBuilder(CmdLogin).Param(0, idleLimit).Param(1, kTurnSeconds).Param(3, 1);
+}
+
+QByteArray TableEntered(quint8 dealerBit) { return PacketBuilder(CmdTableState).Seat(dealerBit).Param(3, 2).TableId(kTableId); }
 
 std::array<SeatPlayer, 4> TablePlayers(const QString& account) {
   return {SeatPlayer{"sim-east", "东风客", "m3", 1, 5200, "高手", "老友", "10"},
@@ -30,10 +37,10 @@ QByteArray PlayerRecord(const SeatPlayer& p, quint8 seat) {
 }
 
 QByteArray SeatingPackets(const std::array<SeatPlayer, 4>& players, int idleLimit) {
-  QByteArray out = PacketBuilder(CmdLogin).Param(0, idleLimit).Param(1, kTurnSeconds).Param(3, 1);
+  QByteArray out = LoginAccepted(idleLimit);
   out += PlayerRecord(players[2], 15) + PlayerRecord(players[0], 0) + PlayerRecord(players[1], 0) +
          PlayerRecord(players[3], 0);
-  out += PacketBuilder(CmdTableState).Seat(8).Param(3, 2).TableId(0x5151);
+  out += TableEntered(8);
   out += PacketBuilder(CmdTableState).Param(1, 1).Param(3, 0).Byte(16, 1);
   for (int seat = 0; seat < 4; ++seat)
     out += PacketBuilder(CmdSeatName).Seat(static_cast<quint8>(1 << seat)).Payload(16, players[seat].account.toLatin1().left(16));

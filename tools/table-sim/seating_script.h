@@ -20,6 +20,12 @@ std::array<SeatPlayer, 4> TablePlayers(const QString& account);
 // The player's information record (command 20) with the given seat byte.
 QByteArray PlayerRecord(const SeatPlayer& player, quint8 seat);
 
+// The login accepted, with the idle limit (turn time-outs in a row before the client hides itself,
+// 0 none) and the table's turn seconds.
+QByteArray LoginAccepted(int idleLimit);
+// The table entered (command 16, sub-command 2): the dealer's seat bit and the table's id.
+QByteArray TableEntered(quint8 dealerBit);
+
 // What the simulated server answers to a login: the login accepted (with the idle limit: turn
 // time-outs in a row before the client hides itself, 0 none), the local player's record and three
 // scripted opponents arriving, the table entered and its rules, the four seat names with the local

@@ -10,6 +10,7 @@
 #include "hand_rules.h"
 #include "hand_script.h"
 #include "packet_builder.h"
+#include "seating_script.h"
 
 namespace table_sim {
 
@@ -87,6 +88,11 @@ void SpectatorScript::NewHand() {
   indicator_ = Front();
   wild_ = HandScript::WildOf(indicator_);
   turn_ = dealer_;
+}
+
+QByteArray SpectatorScript::LoginAnswer(int turns) {
+  // A spectator never has a turn to time out, so no idle limit.
+  return LoginAccepted(0) + TableEntered(dealer_) + Snapshot(turns);
 }
 
 QByteArray SpectatorScript::Snapshot(int turns) {

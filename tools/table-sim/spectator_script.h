@@ -1,7 +1,8 @@
 #pragma once
 // The table as the table server shows it to a spectator: four scripted players in a hand already
-// under way. The spectator's login is answered with the restore header, the four players' records
-// (one of them the watched player) and the four seats' restore messages; then the table plays on,
+// under way. The spectator's login is answered as a player's is, with the login accepted and the
+// table entered, and then with the running hand: the restore header, the four players' records
+// (one of them the watched player) and the four seats' restore messages. Then the table plays on,
 // one step at a time: every seat's draws, discards, pengs and kongs with their replacement draws,
 // a seat's hu when its hand wins (the hand's end as a player sees it: the hu, the reveal, the
 // scores and result items), and after a hand's end a second hand from its deal.
@@ -25,7 +26,7 @@ class SpectatorScript {
   SpectatorScript(uint64_t watchedId, quint32 seed);
 
   // The answer to the spectator's login; the running hand stands after `turns` plain turns.
-  QByteArray Snapshot(int turns = 14);
+  QByteArray LoginAnswer(int turns = 14);
   // The packets of the next step (one seat's turn, or the next hand's start and deal); empty
   // once the second hand is over.
   QByteArray NextStep();
@@ -47,6 +48,8 @@ class SpectatorScript {
  private:
   static int IndexOf(uint8_t bit) { return bit == 8 ? 3 : bit == 4 ? 2 : bit == 2 ? 1 : 0; }
   void NewHand();
+  // The running hand as a restore: header, the four records, the four seats.
+  QByteArray Snapshot(int turns);
   QByteArray Deal();
   int TilesLeft() const { return static_cast<int>(back_) - static_cast<int>(next_); }
   int16_t Front() { return wall_[next_++]; }
