@@ -321,7 +321,9 @@ TEST(CoinCountUp, AShutDownDuringTheFlightStopsTheMove) {
   QTest::mouseClick(chest.data(), Qt::LeftButton);
   EXPECT_EQ(steps, 1);
   EXPECT_FALSE(t.form.ImgProp.Exists(2)) << "removed during its own flight; no crash";
-  if (chest) EXPECT_EQ(chest->Left(), 220 + (475 - 220) / 5.0) << "the move stops after the step that removed it";
+  if (chest) {
+    EXPECT_EQ(chest->Left(), 220 + (475 - 220) / 5.0) << "the move stops after the step that removed it";
+  }
   EXPECT_EQ(t.client.social.ItemPluginState, PluginStopped);
 }
 

@@ -300,7 +300,9 @@ TEST(WatchMelds, SingleTileKongs) {
       EXPECT_DOUBLE_EQ(t.Img(images[0]).Top(), 564);
       EXPECT_EQ(t.client.table.SpecialKongStacks[1][0], images[1]);
     }
-    if (r.wilds) EXPECT_EQ(t.client.table.SpecialKongStacks[4][0], k);
+    if (r.wilds) {
+      EXPECT_EQ(t.client.table.SpecialKongStacks[4][0], k);
+    }
   }
   // The fourth tile of the left seat's peng lies over the peng's middle.
   ClaimTable t(1.0f, 0, 0x43);

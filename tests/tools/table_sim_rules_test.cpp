@@ -173,7 +173,9 @@ TEST(TableSimRules, TheScoringTable) {
       EXPECT_EQ(sent[i].items[13], 1) << "coins, seat " << i;
       EXPECT_NE(sent[i].items[14], 0) << "the hand score is not negated, seat " << i;
       EXPECT_EQ(sent[i].items[6], static_cast<int>(i) == r.discarderSeat ? 1 : 0) << i;
-      if (i != w) EXPECT_EQ(sent[i].items[0], 0) << i;
+      if (i != w) {
+        EXPECT_EQ(sent[i].items[0], 0) << i;
+      }
       EXPECT_EQ(sent[i].fans * table_sim::kStakePerFan, std::abs(r.coins[i]) / (i == w && !r.win.discarder ? 3 : 1)) << i;
     }
   }

@@ -1,5 +1,6 @@
 #include "hand_end_script.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/packet.h"
@@ -8,6 +9,19 @@
 #include "scripted_server.h"
 
 namespace table_sim {
+
+Win MakeWin(uint8_t winner, uint8_t discarder, uint8_t dealer, int16_t tile, std::vector<int16_t> hand,
+            const Melds& melds, int16_t wild, bool onKongDraw) {
+  if (discarder) hand.push_back(tile);
+  Win win;
+  win.winner = winner;
+  win.discarder = discarder;
+  win.dealer = dealer;
+  win.melds = melds;
+  win.pattern = HuPatternOf(hand, melds, wild, onKongDraw);
+  win.hardHu = std::find(hand.begin(), hand.end(), wild) == hand.end();
+  return win;
+}
 
 namespace {
 

@@ -35,6 +35,11 @@ struct Win {
   Melds melds;            // the winner's
 };
 
+// The win of `winner` with its concealed tiles and melds; `discarder` 0 is self-drawn, and the
+// discard `tile` then joins the hand.
+Win MakeWin(uint8_t winner, uint8_t discarder, uint8_t dealer, int16_t tile, std::vector<int16_t> hand,
+            const Melds& melds, int16_t wild, bool onKongDraw);
+
 // What one seat gets at the end of a won hand.
 struct SeatScore {
   int coins = 0;  // won (above 0) or paid (below 0)

@@ -325,15 +325,7 @@ void HandScript::AfterDiscard(uint8_t discarder, int16_t tile, Stage stage, bool
 
 void HandScript::EndWon(uint8_t winner, uint8_t discarder, int16_t tile) {
   const size_t w = static_cast<size_t>(IndexOf(winner));
-  std::vector<int16_t> hand = hands_[w];
-  if (discarder) hand.push_back(tile);
-  Win win;
-  win.winner = winner;
-  win.discarder = discarder;
-  win.dealer = dealer_;
-  win.melds = melds_[w];
-  win.pattern = HuPatternOf(hand, win.melds, wild_, discarder == 0 && kong_draw_[w]);
-  win.hardHu = std::find(hand.begin(), hand.end(), wild_) == hand.end();
+  const Win win = MakeWin(winner, discarder, dealer_, tile, hands_[w], melds_[w], wild_, discarder == 0 && kong_draw_[w]);
   outcome_ = Outcome{win, Settle(win)};
   finished_ = true;
   awaiting_player_ = false;

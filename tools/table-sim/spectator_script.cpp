@@ -160,15 +160,7 @@ uint8_t SpectatorScript::WinnerOn(int16_t tile) const {
 
 void SpectatorScript::WonHandEnd(uint8_t winner, uint8_t discarder, int16_t tile, bool onKongDraw, QByteArray& out) {
   const size_t w = static_cast<size_t>(IndexOf(winner));
-  std::vector<int16_t> hand = hands_[w];
-  if (discarder) hand.push_back(tile);
-  Win win;
-  win.winner = winner;
-  win.discarder = discarder;
-  win.dealer = dealer_;
-  win.melds = melds_[w];
-  win.pattern = HuPatternOf(hand, win.melds, wild_, onKongDraw);
-  win.hardHu = std::find(hand.begin(), hand.end(), wild_) == hand.end();
+  const Win win = MakeWin(winner, discarder, dealer_, tile, hands_[w], melds_[w], wild_, onKongDraw);
   HandEndTexts texts;
   texts.handText = QStringLiteral("第%1局").arg(hand_number_);
   for (size_t i = 0; i < 4; ++i) texts.levelTitles[i] = QString::fromUtf8(kPlayers[i].level);
