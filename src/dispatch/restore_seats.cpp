@@ -11,6 +11,7 @@
 #include "table/resource_pictures.h"
 #include "table/table_model.h"
 #include "table/tile_drawing.h"
+#include "table/tile_places.h"
 
 using forms::BringToFront;
 using forms::SendToBack;
@@ -25,41 +26,28 @@ constexpr int kRedPlace = 2, kWildPlace = 3, kPiziPlace = 1;
 // Play's first meld slots lie this far below the restore's.
 constexpr int kSlotShift = 2;
 
-struct Place {
-  double left, top;
-};
-
 // Where a stack or an exposed tile of place number s stands; W and H the side's meld size.
-Place RestorePlace(const SeatRecord& r, int side, int s, int W, int H) {
+TilePlace RestorePlace(const SeatRecord& r, int side, int s, int W, int H) {
+  TilePlace p{0, 0, static_cast<double>(W), static_cast<double>(H), Stacking::Unchanged};
   switch (side) {
-    case 0: return {r.HandX + (s - 2) * (W - 2.0), static_cast<double>(r.HandY)};
-    case 1: return {r.HandX - 5.0 * (s - 2), r.HandY + (s - 2) * (H - 17.0)};
-    case 2: return {r.HandX - (s - 2) * static_cast<double>(W), static_cast<double>(r.HandY)};
-    default: return {r.HandX - 10.0 - 5.0 * (s - 2), r.HandY - (s - 2) * (H - 17.0)};
+    case 0: p.left = r.HandX + (s - 2) * (W - 2.0), p.top = static_cast<double>(r.HandY); break;
+    case 1: p.left = r.HandX - 5.0 * (s - 2), p.top = r.HandY + (s - 2) * (H - 17.0); break;
+    case 2: p.left = r.HandX - (s - 2) * static_cast<double>(W), p.top = static_cast<double>(r.HandY); break;
+    default: p.left = r.HandX - 10.0 - 5.0 * (s - 2), p.top = r.HandY - (s - 2) * (H - 17.0); break;
   }
-}
-
-// Where the concealed tile of slot s stands; w the side's hand width.
-Place ConcealedPlace(const SeatRecord& r, int side, int s, int w) {
-  switch (side) {
-    case 0: return {r.HandX + static_cast<double>(s) * w, static_cast<double>(r.HandY)};
-    case 1: return {r.HandX - 5.0 * s, r.HandY + s * w / 2.0};
-    case 2: return {r.HandX - static_cast<double>(s) * w, static_cast<double>(r.HandY)};
-    default: return {r.HandX - 5.0 * (s + 1), r.HandY - (s + 1) * w / 2.0};
-  }
+  return p;
 }
 
 int16_t NextImage(const Client& c) {
   return static_cast<int16_t>((c.table.WallFront + c.dispatch.SnapshotDrawn) % kTileImages);
 }
 
-// Takes the next wall image to (left, top) at the side's current TileWidth/TileHeight.
-forms::Image* TakeImage(Client& c, int side, Place at, int16_t picture, int16_t& image) {
+// Takes the next wall image to the place, at the place's size.
+forms::Image* TakeImage(Client& c, const TilePlace& at, int16_t picture, int16_t& image) {
   image = NextImage(c);
   forms::Image* img = TileImage(c, image, "RestoreSeatTiles");
   if (!img) return nullptr;
-  img->Move(at.left, at.top, c.display.TileWidth[static_cast<size_t>(side)],
-            c.display.TileHeight[static_cast<size_t>(side)]);
+  MoveToPlace(*img, at, true);
   if (picture >= 0)
     ShowTilePicture(c, image, picture);
   else
@@ -97,10 +85,10 @@ void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
       qWarning("CmdRestoreState: side %d has %d tiles of code %d in its stack already; refused", side, n, t);
       continue;
     }
-    Place at = RestorePlace(r, side, place, W, H);
+    TilePlace at = RestorePlace(r, side, place, W, H);
     at.top -= 18.0 * n;
     int16_t image = -1;
-    forms::Image* img = TakeImage(c, side, at, PictureIndex(side, t), image);
+    forms::Image* img = TakeImage(c, at, PictureIndex(side, t), image);
     if (!img) continue;
     c.table.SpecialKongStacks[static_cast<size_t>(first_row + n)][static_cast<size_t>(side)] = image;
     ++*counter;
@@ -126,7 +114,7 @@ int PlaceExposed(Client& c, int side, std::vector<TileCode>& exposed) {
     }
     const int place = side == 0 ? s + 1 : s;
     int16_t image = -1;
-    forms::Image* img = TakeImage(c, side, RestorePlace(r, side, place, W, H), PictureIndex(side, t), image);
+    forms::Image* img = TakeImage(c, RestorePlace(r, side, place, W, H), PictureIndex(side, t), image);
     if (!img) continue;
     if (fourth) {
       // The kong's fourth tile lies on its middle tile, two images back.
@@ -160,17 +148,15 @@ void PlaceConcealed(Client& c, int side, const std::vector<TileCode>& concealed)
       qWarning("CmdRestoreState: side %d has no slot left for concealed tile %d; refused", side, t);
       continue;
     }
+    // The restored table steps its rows in screen pixels: 5, where play steps 5 times the scale.
+    const TilePlace place = HandSlotPlace(side, s, HandAnchor(r), SideTileSize(c.display, side), PixelSteps());
     int16_t image = -1;
-    forms::Image* img = TakeImage(c, side, ConcealedPlace(r, side, s, c.display.TileWidth[static_cast<size_t>(side)]),
-                                  StandingBackPicture(side), image);
+    forms::Image* img = TakeImage(c, place, StandingBackPicture(side), image);
     if (!img) continue;
     ++r.ConcealedCount;
     r.Slots[static_cast<size_t>(s)].Image = image;
     r.Slots[static_cast<size_t>(s)].Tile = t;
-    if (side == 1)
-      img->ZOrder(BringToFront);
-    else if (side == 3)
-      img->ZOrder(SendToBack);
+    StackAsPlaced(*img, place);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "table/resource_pictures.h"
 #include "table/river_grid.h"
 #include "table/tile_drawing.h"
+#include "table/tile_places.h"
 
 namespace {
 
@@ -59,15 +60,12 @@ void PlaceMeldTile(forms::Image& img, int side, int m, const Geometry& g, bool s
   if (side == 3) img.ZOrder(forms::SendToBack);
 }
 
-// Where the deal and draw display stands slot k of the row; w the standing tile's own width.
+// Where the deal and draw display stands slot k of the row, at the standing tile's own size; the
+// bottom seat's row keeps its places.
 void PlaceRowTile(forms::Image& img, int side, int k, const Geometry& g) {
-  const double w = img.Width();
-  switch (side) {
-    case 1: img.Move(g.hx - 5 * g.sx * k, g.hy + (w / 2) * k); break;
-    case 2: img.Move(g.hx - w * k, g.hy); break;
-    case 3: img.Move(g.hx - 5 * g.sx * (k + 1), g.hy - (w / 2) * (k + 1)); break;
-    default: break;
-  }
+  if (side == 0) return;
+  const TileSize own{img.Width(), img.Height()};
+  MoveToPlace(img, HandSlotPlace(side, k, {g.hx, g.hy}, own, ScaledSteps(g.sx, g.sy)), false);
 }
 
 }  // namespace

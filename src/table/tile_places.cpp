@@ -1,6 +1,8 @@
 #include "table/tile_places.h"
 
 #include "forms/controls.h"
+#include "state/display_state.h"
+#include "state/table_state.h"
 #include "table/tile_drawing.h"
 
 PlaceSteps ScaledSteps(double scaleX, double scaleY) {
@@ -8,6 +10,16 @@ PlaceSteps ScaledSteps(double scaleX, double scaleY) {
 }
 
 PlaceSteps PixelSteps() { return {5, 17, 10, 2, 2, 18}; }
+
+PlaceSteps ScaledSteps(const TableDisplay& display) { return ScaledSteps(display.ScaleX, display.ScaleY); }
+
+SeatAnchor HandAnchor(const SeatRecord& seat) { return {static_cast<double>(seat.HandX), static_cast<double>(seat.HandY)}; }
+
+TileSize SideTileSize(const TableDisplay& display, int side) {
+  if (side < 0 || side > 3) return {};
+  return {static_cast<double>(display.TileWidth[static_cast<size_t>(side)]),
+          static_cast<double>(display.TileHeight[static_cast<size_t>(side)])};
+}
 
 TilePlace HandSlotPlace(int side, int k, SeatAnchor hand, TileSize tile, const PlaceSteps& steps) {
   const double w = tile.width;

@@ -8,6 +8,8 @@
 namespace forms {
 class Image;
 }
+struct SeatRecord;
+struct TableDisplay;
 
 // How a placed tile is stacked against the tiles already there.
 enum class Stacking { Unchanged, Front, Back };
@@ -26,6 +28,10 @@ struct TileSize {
   double width = 0, height = 0;
 };
 
+// The seat's HandX, HandY, and the side's current TileWidth, TileHeight.
+SeatAnchor HandAnchor(const SeatRecord& seat);
+TileSize SideTileSize(const TableDisplay& display, int side);
+
 // The fixed steps between a seat's tiles. Play and watch scale them with the table; the restored
 // table lays its tiles out in screen pixels, so it takes them unscaled.
 struct PlaceSteps {
@@ -36,10 +42,11 @@ struct PlaceSteps {
   double stackGap;  // the bottom seat's kong stacks overlap this much
   double lift;      // a stacked tile lies this far above the one below it (18 px)
 };
-// Play: every step scaled; the bottom seat's stacks overlap by 5 px, not its melds' 2.
+// Play and watch: every step scaled; the bottom seat's stacks overlap by 5 px, not its melds' 2.
 PlaceSteps ScaledSteps(double scaleX, double scaleY);
 // The restored table: every step in screen pixels.
 PlaceSteps PixelSteps();
+PlaceSteps ScaledSteps(const TableDisplay& display);
 
 // Slot k of a side's concealed row; tile.width is the standing tile's width, which also sets the
 // side seats' step down the screen (half of it).
