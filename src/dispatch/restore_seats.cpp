@@ -26,17 +26,9 @@ constexpr int kRedPlace = 2, kWildPlace = 3, kPiziPlace = 1;
 // Play's first meld slots lie this far below the restore's.
 constexpr int kSlotShift = 2;
 
-// Where a stack or an exposed tile of place number s stands; W and H the side's meld size.
-TilePlace RestorePlace(const SeatRecord& r, int side, int s, int W, int H) {
-  TilePlace p{0, 0, static_cast<double>(W), static_cast<double>(H), Stacking::Unchanged};
-  switch (side) {
-    case 0: p.left = r.HandX + (s - 2) * (W - 2.0), p.top = static_cast<double>(r.HandY); break;
-    case 1: p.left = r.HandX - 5.0 * (s - 2), p.top = r.HandY + (s - 2) * (H - 17.0); break;
-    case 2: p.left = r.HandX - (s - 2) * static_cast<double>(W), p.top = static_cast<double>(r.HandY); break;
-    default: p.left = r.HandX - 10.0 - 5.0 * (s - 2), p.top = r.HandY - (s - 2) * (H - 17.0); break;
-  }
-  return p;
-}
+// The restored table numbers its meld places two ahead of the meld places, and steps them in
+// screen pixels, unscaled.
+constexpr int kPlaceShift = 2;
 
 int16_t NextImage(const Client& c) {
   return static_cast<int16_t>((c.table.WallFront + c.dispatch.SnapshotDrawn) % kTileImages);
@@ -67,7 +59,7 @@ Stack StackOf(const Client& c, TileCode t) {
 
 void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
   SeatRecord& r = c.table.SeatTable[static_cast<size_t>(side)];
-  const int W = c.display.TileWidth[static_cast<size_t>(side)], H = c.display.TileHeight[static_cast<size_t>(side)];
+  const TileSize size = SideTileSize(c.display, side);
   for (size_t i = 0; i < exposed.size();) {
     const TileCode t = exposed[i];
     const Stack stack = StackOf(c, t);
@@ -85,8 +77,7 @@ void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
       qWarning("CmdRestoreState: side %d has %d tiles of code %d in its stack already; refused", side, n, t);
       continue;
     }
-    TilePlace at = RestorePlace(r, side, place, W, H);
-    at.top -= 18.0 * n;
+    const TilePlace at = StackPlace(side, place - kPlaceShift, n, HandAnchor(r), size, PixelSteps());
     int16_t image = -1;
     forms::Image* img = TakeImage(c, at, PictureIndex(side, t), image);
     if (!img) continue;
@@ -100,7 +91,7 @@ void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
 // The exposed tiles, sorted, along the side's meld places; returns the slots they took.
 int PlaceExposed(Client& c, int side, std::vector<TileCode>& exposed) {
   SeatRecord& r = c.table.SeatTable[static_cast<size_t>(side)];
-  const int W = c.display.TileWidth[static_cast<size_t>(side)], H = c.display.TileHeight[static_cast<size_t>(side)];
+  const TileSize size = SideTileSize(c.display, side);
   SortTileCodes(exposed.data(), static_cast<int>(exposed.size()));
   const int n = static_cast<int>(exposed.size());
   int taken = 0;
@@ -114,7 +105,8 @@ int PlaceExposed(Client& c, int side, std::vector<TileCode>& exposed) {
     }
     const int place = side == 0 ? s + 1 : s;
     int16_t image = -1;
-    forms::Image* img = TakeImage(c, RestorePlace(r, side, place, W, H), PictureIndex(side, t), image);
+    const TilePlace at = MeldPlace(side, place - kPlaceShift, HandAnchor(r), size, PixelSteps());
+    forms::Image* img = TakeImage(c, at, PictureIndex(side, t), image);
     if (!img) continue;
     if (fourth) {
       // The kong's fourth tile lies on its middle tile, two images back.
@@ -124,10 +116,7 @@ int PlaceExposed(Client& c, int side, std::vector<TileCode>& exposed) {
       }
       continue;
     }
-    if (side == 0 || side == 1)
-      img->ZOrder(BringToFront);
-    else if (side == 3)
-      img->ZOrder(SendToBack);
+    StackAsPlaced(*img, at);
     HandSlot& slot = r.Slots[static_cast<size_t>(s - kSlotShift)];
     slot.Image = image;
     slot.Tile = t;
