@@ -13,7 +13,9 @@ PlaceSteps PixelSteps() { return {5, 17, 10, 2, 2, 18}; }
 
 PlaceSteps ScaledSteps(const TableDisplay& display) { return ScaledSteps(display.ScaleX, display.ScaleY); }
 
-SeatAnchor HandAnchor(const SeatRecord& seat) { return {static_cast<double>(seat.HandX), static_cast<double>(seat.HandY)}; }
+SeatAnchor HandAnchor(const SeatRecord& seat) {
+  return {static_cast<double>(seat.HandX), static_cast<double>(seat.HandY)};
+}
 
 TileSize SideTileSize(const TableDisplay& display, int side) {
   if (side < 0 || side > 3) return {};
