@@ -26,8 +26,8 @@ constexpr int kRedPlace = 2, kWildPlace = 3, kPiziPlace = 1;
 // Play's first meld slots lie this far below the restore's.
 constexpr int kSlotShift = 2;
 
-// The restored table numbers its meld places two ahead of the meld places, and steps them in
-// screen pixels, unscaled.
+// The restored table's place numbers run two ahead of the meld places; its steps are screen
+// pixels (PixelSteps), not scaled as in play.
 constexpr int kPlaceShift = 2;
 
 int16_t NextImage(const Client& c) {

@@ -177,7 +177,8 @@ void WatchSingleKong(Client& c, int side, int16_t tile) {
     // seat takes the middle tile's own left.
     const int p = i + 1;
     const TilePlace middle = MeldTilePlace(side, p, g);
-    const double top = middle.top - (side == 1 || side == 3 ? 17 * g.sy : 18 * g.sy);
+    const PlaceSteps steps = ScaledSteps(g.sx, g.sy);
+    const double top = middle.top - (side == 1 || side == 3 ? steps.rise : steps.lift);
     if (side != 3)
       k.Move(middle.left, top);
     else if (const forms::Image* over = TileImage(c, SlotAt(s, p).Image, who))
