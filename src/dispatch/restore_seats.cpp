@@ -11,6 +11,7 @@
 #include "table/resource_pictures.h"
 #include "table/table_model.h"
 #include "table/tile_drawing.h"
+#include "table/tile_places.h"
 
 using forms::BringToFront;
 using forms::SendToBack;
@@ -25,41 +26,20 @@ constexpr int kRedPlace = 2, kWildPlace = 3, kPiziPlace = 1;
 // Play's first meld slots lie this far below the restore's.
 constexpr int kSlotShift = 2;
 
-struct Place {
-  double left, top;
-};
-
-// Where a stack or an exposed tile of place number s stands; W and H the side's meld size.
-Place RestorePlace(const SeatRecord& r, int side, int s, int W, int H) {
-  switch (side) {
-    case 0: return {r.HandX + (s - 2) * (W - 2.0), static_cast<double>(r.HandY)};
-    case 1: return {r.HandX - 5.0 * (s - 2), r.HandY + (s - 2) * (H - 17.0)};
-    case 2: return {r.HandX - (s - 2) * static_cast<double>(W), static_cast<double>(r.HandY)};
-    default: return {r.HandX - 10.0 - 5.0 * (s - 2), r.HandY - (s - 2) * (H - 17.0)};
-  }
-}
-
-// Where the concealed tile of slot s stands; w the side's hand width.
-Place ConcealedPlace(const SeatRecord& r, int side, int s, int w) {
-  switch (side) {
-    case 0: return {r.HandX + static_cast<double>(s) * w, static_cast<double>(r.HandY)};
-    case 1: return {r.HandX - 5.0 * s, r.HandY + s * w / 2.0};
-    case 2: return {r.HandX - static_cast<double>(s) * w, static_cast<double>(r.HandY)};
-    default: return {r.HandX - 5.0 * (s + 1), r.HandY - (s + 1) * w / 2.0};
-  }
-}
+// The restored table's place numbers run two ahead of the meld places; its steps are screen
+// pixels (PixelSteps), not scaled as in play.
+constexpr int kPlaceShift = 2;
 
 int16_t NextImage(const Client& c) {
   return static_cast<int16_t>((c.table.WallFront + c.dispatch.SnapshotDrawn) % kTileImages);
 }
 
-// Takes the next wall image to (left, top) at the side's current TileWidth/TileHeight.
-forms::Image* TakeImage(Client& c, int side, Place at, int16_t picture, int16_t& image) {
+// Takes the next wall image to the place, at the place's size.
+forms::Image* TakeImage(Client& c, const TilePlace& at, int16_t picture, int16_t& image) {
   image = NextImage(c);
   forms::Image* img = TileImage(c, image, "RestoreSeatTiles");
   if (!img) return nullptr;
-  img->Move(at.left, at.top, c.display.TileWidth[static_cast<size_t>(side)],
-            c.display.TileHeight[static_cast<size_t>(side)]);
+  MoveToPlace(*img, at, true);
   if (picture >= 0)
     ShowTilePicture(c, image, picture);
   else
@@ -79,7 +59,7 @@ Stack StackOf(const Client& c, TileCode t) {
 
 void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
   SeatRecord& r = c.table.SeatTable[static_cast<size_t>(side)];
-  const int W = c.display.TileWidth[static_cast<size_t>(side)], H = c.display.TileHeight[static_cast<size_t>(side)];
+  const TileSize size = SideTileSize(c.display, side);
   for (size_t i = 0; i < exposed.size();) {
     const TileCode t = exposed[i];
     const Stack stack = StackOf(c, t);
@@ -97,10 +77,9 @@ void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
       qWarning("CmdRestoreState: side %d has %d tiles of code %d in its stack already; refused", side, n, t);
       continue;
     }
-    Place at = RestorePlace(r, side, place, W, H);
-    at.top -= 18.0 * n;
+    const TilePlace at = StackPlace(side, place - kPlaceShift, n, HandAnchor(r), size, PixelSteps());
     int16_t image = -1;
-    forms::Image* img = TakeImage(c, side, at, PictureIndex(side, t), image);
+    forms::Image* img = TakeImage(c, at, PictureIndex(side, t), image);
     if (!img) continue;
     c.table.SpecialKongStacks[static_cast<size_t>(first_row + n)][static_cast<size_t>(side)] = image;
     ++*counter;
@@ -112,7 +91,7 @@ void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
 // The exposed tiles, sorted, along the side's meld places; returns the slots they took.
 int PlaceExposed(Client& c, int side, std::vector<TileCode>& exposed) {
   SeatRecord& r = c.table.SeatTable[static_cast<size_t>(side)];
-  const int W = c.display.TileWidth[static_cast<size_t>(side)], H = c.display.TileHeight[static_cast<size_t>(side)];
+  const TileSize size = SideTileSize(c.display, side);
   SortTileCodes(exposed.data(), static_cast<int>(exposed.size()));
   const int n = static_cast<int>(exposed.size());
   int taken = 0;
@@ -126,7 +105,8 @@ int PlaceExposed(Client& c, int side, std::vector<TileCode>& exposed) {
     }
     const int place = side == 0 ? s + 1 : s;
     int16_t image = -1;
-    forms::Image* img = TakeImage(c, side, RestorePlace(r, side, place, W, H), PictureIndex(side, t), image);
+    const TilePlace at = MeldPlace(side, place - kPlaceShift, HandAnchor(r), size, PixelSteps());
+    forms::Image* img = TakeImage(c, at, PictureIndex(side, t), image);
     if (!img) continue;
     if (fourth) {
       // The kong's fourth tile lies on its middle tile, two images back.
@@ -136,10 +116,7 @@ int PlaceExposed(Client& c, int side, std::vector<TileCode>& exposed) {
       }
       continue;
     }
-    if (side == 0 || side == 1)
-      img->ZOrder(BringToFront);
-    else if (side == 3)
-      img->ZOrder(SendToBack);
+    StackAsPlaced(*img, at);
     HandSlot& slot = r.Slots[static_cast<size_t>(s - kSlotShift)];
     slot.Image = image;
     slot.Tile = t;
@@ -160,17 +137,15 @@ void PlaceConcealed(Client& c, int side, const std::vector<TileCode>& concealed)
       qWarning("CmdRestoreState: side %d has no slot left for concealed tile %d; refused", side, t);
       continue;
     }
+    // The restored table steps its rows in screen pixels: 5, where play steps 5 times the scale.
+    const TilePlace place = HandSlotPlace(side, s, HandAnchor(r), SideTileSize(c.display, side), PixelSteps());
     int16_t image = -1;
-    forms::Image* img = TakeImage(c, side, ConcealedPlace(r, side, s, c.display.TileWidth[static_cast<size_t>(side)]),
-                                  StandingBackPicture(side), image);
+    forms::Image* img = TakeImage(c, place, StandingBackPicture(side), image);
     if (!img) continue;
     ++r.ConcealedCount;
     r.Slots[static_cast<size_t>(s)].Image = image;
     r.Slots[static_cast<size_t>(s)].Tile = t;
-    if (side == 1)
-      img->ZOrder(BringToFront);
-    else if (side == 3)
-      img->ZOrder(SendToBack);
+    StackAsPlaced(*img, place);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "table/own_melds.h"
 #include "table/resource_pictures.h"
 #include "table/tile_drawing.h"
+#include "table/tile_places.h"
 
 namespace {
 
@@ -23,26 +24,17 @@ bool MeldFits(const SeatRecord& s, int taken, int side, const char* who) {
   return true;
 }
 
-// Where another seat's meld tile of slot s lies, and its stacking.
+// Where another seat's meld tile of slot s lies (meld place s + 1), and its stacking; the local
+// seat's melds are laid out by its own routines.
 void PlaceOtherMeldTile(Client& c, int side, int slot, const char* who) {
+  if (side < 1 || side > 3) return;
   SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
   forms::Image* img = TileImage(c, SlotAt(s, slot).Image, who);
   if (!img) return;
-  const double sx = c.display.ScaleX, sy = c.display.ScaleY;
-  const double tw = c.display.TileWidth[static_cast<size_t>(side)], th = c.display.TileHeight[static_cast<size_t>(side)];
-  const int k = slot + 1;
-  switch (side) {
-    case 1:
-      img->Move(s.HandX - 5 * sx * k, s.HandY + k * (th - 17 * sy), tw, th);
-      img->ZOrder(forms::BringToFront);
-      break;
-    case 2: img->Move(s.HandX - k * tw, s.HandY, tw, th); break;
-    case 3:
-      img->Move(s.HandX - 5 * sx * k - 10 * sx, s.HandY - k * (th - 17 * sy), tw, th);
-      img->ZOrder(forms::SendToBack);
-      break;
-    default: break;
-  }
+  const TilePlace place =
+      MeldPlace(side, slot + 1, HandAnchor(s), SideTileSize(c.display, side), ScaledSteps(c.display));
+  MoveToPlace(*img, place, true);
+  StackAsPlaced(*img, place);
 }
 
 void SetMeldSize(Client& c, int side, int image, const char* who) {

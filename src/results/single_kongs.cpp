@@ -9,6 +9,7 @@
 #include "table/resource_pictures.h"
 #include "table/table_view.h"
 #include "table/tile_drawing.h"
+#include "table/tile_places.h"
 
 namespace {
 
@@ -69,51 +70,30 @@ void ShowSingleKong(Client& c, int side, int16_t t) {
   // A stale KongSlots(0) leaves the row whole, and its count with it.
   if (side == 0 && ShowOwnSingleKong(c, c.input.KongSlots[0])) --s.ConcealedCount;
 
-  const float sx = c.display.ScaleX, sy = c.display.ScaleY;
-  const float hx = s.HandX, hy = s.HandY;
-  const float tw = c.display.TileWidth[sd], th = c.display.TileHeight[sd];
+  const SeatAnchor hand = HandAnchor(s);
+  const TileSize size = SideTileSize(c.display, side);
+  const PlaceSteps steps = ScaledSteps(c.display);
   if (kind != Kind::Peng) {
-    const float up = static_cast<float>(18 * n) * sy;
-    const int k = kind == Kind::Red ? 0 : kind == Kind::Pizi ? 1 : 2;  // the stack's place beside the others
-    float left = hx, top = hy - up;
-    switch (side) {
-      case 0: left = hx + k * (tw - 5 * sx); break;
-      case 1:
-        left = hx - 5 * k * sx;
-        top = hy + k * (th - 17 * sy) - up;
-        break;
-      case 2: left = hx - k * tw; break;
-      case 3:
-        left = hx - 10 * sx - 5 * k * sx;
-        top = hy - k * (th - 17 * sy) - up;
-        break;
-      default: break;
-    }
-    if (img) img->Move(left, top);
+    const int column = kind == Kind::Red ? 0 : kind == Kind::Pizi ? 1 : 2;  // the stack's place beside the others
+    const TilePlace place = StackPlace(side, column, n, hand, size, steps);
+    if (img) MoveToPlace(*img, place, false);
     const int row = (kind == Kind::Red ? kRedRows : kind == Kind::Pizi ? kPiziRows : kWildRows) + n;
     // The top seat's stacks are placed only: nothing reads them back.
     if (side != 2) Stack(c, side, row) = image;
     ++*counter;
     ShowTilePicture(c, image, PictureIndex(side, t));
-    if (img && side == 1) img->ZOrder(forms::SendToBack);
-    if (img && side == 3) img->ZOrder(forms::BringToFront);
+    if (img) StackAsPlaced(*img, place);
   } else {
     const int firstMeld = side == 0 ? 1 : 2;
     for (int i = firstMeld; i <= l - 5; i += 3) {
       if (SlotAt(s, i).Tile != t || SlotAt(s, i).Kind != SlotPeng) continue;
+      // The tile lies over the peng's middle tile (slot i + 1): raised by 17 px on the side seats, by
+      // 18 on the others. The bottom and right seats take the middle tile's own left.
       forms::Image* middle = TileImage(c, SlotAt(s, i + 1).Image, who);
-      const float k = static_cast<float>(i + 2);
-      if (img) switch (side) {
-          case 0:
-            if (middle) img->Move(middle->Left(), hy - 18 * sy);
-            break;
-          case 1: img->Move(hx - 5 * k * sx, hy + k * (th - 17 * sy) - 17 * sy); break;
-          case 2: img->Move(hx - k * tw, hy - 18 * sy); break;
-          case 3:
-            if (middle) img->Move(middle->Left(), hy - k * (th - 17 * sy) - 17 * sy);
-            break;
-          default: break;
-        }
+      const TilePlace over = MeldPlace(side, i + 2, hand, size, steps);
+      const double top = over.top - (side == 1 || side == 3 ? steps.rise : steps.lift);
+      const bool own_left = side == 0 || side == 3;
+      if (img && (!own_left || middle)) img->Move(own_left ? middle->Left() : over.left, top);
       ShowTilePicture(c, image, PictureIndex(side, t));
       break;
     }

@@ -13,6 +13,7 @@
 #include "table/resource_pictures.h"
 #include "table/river_grid.h"
 #include "table/tile_drawing.h"
+#include "table/tile_places.h"
 
 namespace {
 
@@ -26,17 +27,10 @@ void BringIndicatorToFront(Client& c, const char* who) {
   if (forms::Image* indicator = TileImage(c, c.dispatch.IndicatorWallPos, who)) indicator->ZOrder(forms::BringToFront);
 }
 
-// Where slot k of a side's row stands; w is the standing tile's width.
-void PlaceHandTile(const Client& c, forms::Image& img, int side, int k, double w) {
-  const SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
-  const double sx = c.display.ScaleX;
-  switch (side) {
-    case 0: img.Move(s.HandX + w * k, s.HandY); break;
-    case 1: img.Move(s.HandX - 5 * sx * k, s.HandY + (w / 2) * k); break;
-    case 2: img.Move(s.HandX - w * k, s.HandY); break;
-    case 3: img.Move(s.HandX - 5 * sx * (k + 1), s.HandY - (w / 2) * (k + 1)); break;
-    default: break;
-  }
+// Where slot k of a side's row stands, at the side's current tile size.
+TilePlace HandTilePlace(const Client& c, int side, int k) {
+  return HandSlotPlace(side, k, HandAnchor(c.table.SeatTable[static_cast<size_t>(side)]),
+                       SideTileSize(c.display, side), ScaledSteps(c.display));
 }
 
 // The next wall image, moving the front or the back pointer on; -1 when the pointer is off the wall.
@@ -125,7 +119,7 @@ void WatchShowDraw(Client& c, uint8_t seatBit, uint8_t count, const std::array<i
   const int side = RelativeSide(t, seatBit);
   SetTileSizes(c, TileUse::Hand);
   SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
-  const double w = c.display.TileWidth[static_cast<size_t>(side)], h = c.display.TileHeight[static_cast<size_t>(side)];
+  const double w = c.display.TileWidth[static_cast<size_t>(side)];
   const bool draw = count == 1;
   const bool from_back = draw && t.DrawFromFront == 0;
   const bool wild_known = t.WildTile > 0;
@@ -134,7 +128,7 @@ void WatchShowDraw(Client& c, uint8_t seatBit, uint8_t count, const std::array<i
     for (int i = s.FirstConcealed; i < s.FirstConcealed + s.ConcealedCount && i < kSlots; ++i)
       if (i >= 0)
         if (forms::Image* img = TileImage(c, s.Slots[static_cast<size_t>(i)].Image, "WatchShowDraw"))
-          PlaceHandTile(c, *img, 0, i, w);
+          MoveToPlace(*img, HandTilePlace(c, 0, i), false);
 
   for (int n = 0; n < count; ++n) {
     const int16_t image = TakeWallImage(t, from_back);
@@ -158,12 +152,11 @@ void WatchShowDraw(Client& c, uint8_t seatBit, uint8_t count, const std::array<i
         qWarning("WatchShowDraw: tile %d is no tile; not recorded", code);
     }
     ++s.ConcealedCount;
-    img->Move(img->Left(), img->Top(), w, h);
+    const TilePlace place = HandTilePlace(c, side, k);
+    MoveToPlace(*img, place, true);
     ShowTilePicture(c, image, StandingBackPicture(side));
-    PlaceHandTile(c, *img, side, k, w);
     if (side == 0 && draw && (from_back || wild_known)) img->SetLeft(img->Left() + w / 2);
-    if (side == 1) img->ZOrder(forms::BringToFront);
-    if (side == 3) img->ZOrder(forms::SendToBack);
+    StackAsPlaced(*img, place);
   }
   if (from_back) ShowIndicatorTile(c);
 

@@ -10,6 +10,7 @@
 #include "table/resource_pictures.h"
 #include "table/river_grid.h"
 #include "table/tile_drawing.h"
+#include "table/tile_places.h"
 
 namespace {
 
@@ -45,29 +46,17 @@ void SetSize(forms::Image& img, const Geometry& g) {
   img.SetHeight(g.h);
 }
 
-// A meld tile in slot m of the side's meld area.
-void PlaceMeldTile(forms::Image& img, int side, int m, const Geometry& g, bool stack) {
-  switch (side) {
-    case 0: img.Move(g.hx + m * (g.w - 2 * g.sx), g.hy); break;
-    case 1: img.Move(g.hx - 5 * g.sx * m, g.hy + m * (g.h - 17 * g.sy)); break;
-    case 2: img.Move(g.hx - m * g.w, g.hy); break;
-    case 3: img.Move(g.hx - 5 * g.sx * m - 10 * g.sx, g.hy - m * (g.h - 17 * g.sy)); break;
-    default: break;
-  }
-  if (!stack) return;
-  if (side == 0 || side == 1) img.ZOrder(forms::BringToFront);
-  if (side == 3) img.ZOrder(forms::SendToBack);
+// The place of slot m of the side's meld area (the watch view numbers its meld places by slot).
+TilePlace MeldTilePlace(int side, int m, const Geometry& g) {
+  return MeldPlace(side, m, {g.hx, g.hy}, {g.w, g.h}, ScaledSteps(g.sx, g.sy));
 }
 
-// Where the deal and draw display stands slot k of the row; w the standing tile's own width.
+// Where the deal and draw display stands slot k of the row, at the standing tile's own size; the
+// bottom seat's row keeps its places.
 void PlaceRowTile(forms::Image& img, int side, int k, const Geometry& g) {
-  const double w = img.Width();
-  switch (side) {
-    case 1: img.Move(g.hx - 5 * g.sx * k, g.hy + (w / 2) * k); break;
-    case 2: img.Move(g.hx - w * k, g.hy); break;
-    case 3: img.Move(g.hx - 5 * g.sx * (k + 1), g.hy - (w / 2) * (k + 1)); break;
-    default: break;
-  }
+  if (side == 0) return;
+  const TileSize own{img.Width(), img.Height()};
+  MoveToPlace(img, HandSlotPlace(side, k, {g.hx, g.hy}, own, ScaledSteps(g.sx, g.sy)), false);
 }
 
 }  // namespace
@@ -95,7 +84,9 @@ void WatchChiPeng(Client& c, int side, int16_t action, const std::array<int16_t,
     const int m = l - 2 + j;
     forms::Image& img = *TileImage(c, SlotAt(s, m).Image, who);
     SetSize(img, g);
-    PlaceMeldTile(img, side, m, g, true);
+    const TilePlace place = MeldTilePlace(side, m, g);
+    MoveToPlace(img, place, false);
+    StackAsPlaced(img, place);
     ShowTilePicture(c, SlotAt(s, m).Image, PictureIndex(side, tiles[static_cast<size_t>(j)]));
   }
   s.LastMeldSlot = static_cast<int16_t>(l + 3);
@@ -127,16 +118,17 @@ void WatchKong(Client& c, int side, int16_t action, const std::array<int16_t, 3>
     const int m = l - 2 + j;
     forms::Image& img = *TileImage(c, SlotAt(s, m).Image, who);
     SetSize(img, g);
-    PlaceMeldTile(img, side, m, g, false);
-    if (side == 1) img.ZOrder(forms::BringToFront);
-    if (side == 3) img.ZOrder(forms::SendToBack);
+    const TilePlace place = MeldTilePlace(side, m, g);
+    MoveToPlace(img, place, false);
+    // The bottom seat's kong tiles keep their stacking.
+    if (side != 0) StackAsPlaced(img, place);
     const int16_t face = PictureIndex(side, tiles[side == 0 ? 2 : static_cast<size_t>(j)]);
     ShowTilePicture(c, SlotAt(s, m).Image, concealed ? LyingBackPicture(side) : face);
   }
   const forms::Image& middle = *TileImage(c, SlotAt(s, l - 1).Image, who);
   SetSize(fourth, g);
   if (side == 0) fourth.Move(middle.Left(), g.hy - 18 * g.sy);
-  if (side == 2) fourth.Move(g.hx - (l - 1) * g.w, g.hy - 18 * g.sy);
+  if (side == 2) fourth.Move(MeldTilePlace(2, l - 1, g).left, g.hy - 18 * g.sy);
   if (side == 1 || side == 3) fourth.Move(middle.Left(), middle.Top() - 18 * g.sy);
   fourth.ZOrder(forms::BringToFront);
   const bool face_up = !concealed || side == 0;
@@ -165,39 +157,32 @@ void WatchSingleKong(Client& c, int side, int16_t tile) {
   if (tile == RedDragonTile && s.RedKongs == 0) s.Slots[0] = SlotAt(s, l - 2);
   if (red || wild) {
     const int r = red ? s.RedKongs : s.WildKongs;
-    const double up = 18 * r * g.sy;
-    if (red) {
-      k.Move(side == 3 ? g.hx - 10 * g.sx : g.hx, g.hy - up);
-    } else {
-      switch (side) {
-        case 0: k.Move(g.hx + g.w - 2, g.hy - up); break;
-        case 1: k.Move(g.hx - 5 * g.sx, g.hy + g.h - 17 * g.sy - up); break;
-        case 2: k.Move(g.hx - g.w, g.hy - up); break;
-        case 3: k.Move(g.hx - 15 * g.sx, g.hy - g.h + 17 - up); break;
-        default: break;
-      }
-    }
+    // The watch view's wild stack overlaps the bottom seat's red one by 2 px and rises on the right
+    // seat by 17 px, both unscaled.
+    PlaceSteps steps = ScaledSteps(g.sx, g.sy);
+    steps.stackGap = 2;
+    if (side == 3) steps.rise = 17;
+    const TilePlace place = StackPlace(side, red ? 0 : 1, r, {g.hx, g.hy}, {g.w, g.h}, steps);
+    MoveToPlace(k, place, false);
     t.SpecialKongStacks[static_cast<size_t>((red ? kRedRows : kWildRows) + r)][static_cast<size_t>(side)] = image;
     ++(red ? s.RedKongs : s.WildKongs);
     ShowTilePicture(c, image, PictureIndex(side, tile));
-    if (side == 1) k.ZOrder(forms::SendToBack);
-    if (side == 3) k.ZOrder(forms::BringToFront);
+    StackAsPlaced(k, place);
     return;
   }
   for (int i = 2; i <= l - 5; i += 3) {
     const HandSlot& meld = SlotAt(s, i);
     if (meld.Kind != SlotPeng || meld.Tile != tile) continue;
+    // Over the peng's middle tile (slot p): 17 px up on the side seats, 18 on the others; the right
+    // seat takes the middle tile's own left.
     const int p = i + 1;
-    switch (side) {
-      case 0: k.Move(g.hx + p * (g.w - 2 * g.sx), g.hy - 18 * g.sy); break;
-      case 1: k.Move(g.hx - 5 * g.sx * p, g.hy + p * (g.h - 17 * g.sy) - 17 * g.sy); break;
-      case 2: k.Move(g.hx - p * g.w, g.hy - 18 * g.sy); break;
-      case 3:
-        if (const forms::Image* over = TileImage(c, SlotAt(s, p).Image, who))
-          k.Move(over->Left(), g.hy - p * (g.h - 17 * g.sy) - 17 * g.sy);
-        break;
-      default: break;
-    }
+    const TilePlace middle = MeldTilePlace(side, p, g);
+    const PlaceSteps steps = ScaledSteps(g.sx, g.sy);
+    const double top = middle.top - (side == 1 || side == 3 ? steps.rise : steps.lift);
+    if (side != 3)
+      k.Move(middle.left, top);
+    else if (const forms::Image* over = TileImage(c, SlotAt(s, p).Image, who))
+      k.Move(over->Left(), top);
     ShowTilePicture(c, image, PictureIndex(side, tile));
     return;
   }

@@ -11,6 +11,7 @@
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/river_grid.h"
+#include "table/tile_places.h"
 #include "table/tile_drawing.h"
 
 using forms::BringToFront;
@@ -80,14 +81,16 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
   s.ConcealedCount = static_cast<int16_t>(previous + count);
 
   const double sx = client.display.ScaleX, sy = client.display.ScaleY;
-  const double w = client.display.TileWidth[side], h = client.display.TileHeight[side];
+  const double w = client.display.TileWidth[side];
+  const TileSize size = SideTileSize(client.display, side);
+  const PlaceSteps steps = ScaledSteps(client.display);
   const bool wild_known = t.WildTile > 0;
 
   if (side == 0 && draw && wild_known) {
     // Closes up the tile drawn last time and lowers a raised one.
     for (int i = s.FirstConcealed; i < s.FirstConcealed + previous; ++i)
       if (forms::Image* img = TileImage(client, s.Slots[i].Image, "PlaceDiscardAndDeal"))
-        img->Move(s.HandX + i * w, s.HandY);
+        MoveToPlace(*img, HandSlotPlace(0, i, HandAnchor(s), size, steps), false);
     if (from_back) SortHandRow(client, 0, previous);
   }
 
@@ -101,20 +104,17 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
     }
     forms::Image& img = f.MJ_Image(image);
     HandSlot& slot = s.Slots[k];
+    const TilePlace place = HandSlotPlace(side, k, HandAnchor(s), size, steps);
     if (side == 0) {
       const TileCode code = static_cast<TileCode>(tiles[draw ? 3 : n] & 0xFF);
       slot = {SlotConcealed, code, static_cast<int16_t>(image)};
       if (!IsTileCode(code)) qWarning("PlaceDiscardAndDeal: tile %d has no picture", code);
       ShowTilePicture(client, static_cast<int16_t>(image), PictureIndex(4, code));
-      img.Move(s.HandX + k * w, s.HandY, w, h);
+      MoveToPlace(img, place, true);
       if (draw && (from_back || wild_known)) img.SetLeft(img.Left() + w / 2);
       continue;
     }
-    switch (side) {
-      case 1: img.Move(s.HandX - 5 * sx * k, s.HandY + k * w / 2, w, h); break;
-      case 2: img.Move(s.HandX - k * w, s.HandY, w, h); break;
-      case 3: img.Move(s.HandX - 5 * sx * (k + 1), s.HandY - (k + 1) * w / 2, w, h); break;
-    }
+    MoveToPlace(img, place, true);
     // A drawn tile lies a little apart, and so does a dealer's fourteenth before the wild tile.
     if (draw && (from_back || wild_known || s.ConcealedCount == 14)) {
       switch (side) {
@@ -124,8 +124,7 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
       }
     }
     ShowTilePicture(client, static_cast<int16_t>(image), StandingBackPicture(side));
-    if (side == 1) img.ZOrder(BringToFront);
-    if (side == 3) img.ZOrder(SendToBack);
+    StackAsPlaced(img, place);
     slot.Kind = SlotConcealed;
     slot.Image = static_cast<int16_t>(image);
   }

@@ -6,6 +6,7 @@
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/tile_drawing.h"
+#include "table/tile_places.h"
 
 namespace {
 
@@ -51,20 +52,19 @@ void SetHandSize(Client& client) {
 // Lays the meld slots L - 2..L out in the meld row, and a kong's fourth tile on the middle one.
 void LayOutMeld(Client& client, MeldKind kind, const MeldTiles& tiles, int16_t fourth, const char* who) {
   SeatRecord& s = Local(client);
-  const double sx = client.display.ScaleX, sy = client.display.ScaleY;
+  const double sy = client.display.ScaleY;
   SetMeldSize(client);
   const double w = client.display.TileWidth[0], h = client.display.TileHeight[0];
+  const TileSize size = SideTileSize(client.display, 0);
   const int l = s.LastMeldSlot;
   for (int k = 0; k < 3; ++k) {
     const int slot = l - 2 + k;
     forms::Image* img = TileImage(client, s.Slots[slot].Image, who);
     if (!img) continue;
-    const double left = s.HandX + (slot + 2) * (w - 2 * sx);
-    // The exposed kong's three tiles keep the size they had in the hand.
-    if (kind == MeldKind::ExposedKong)
-      img->Move(left, s.HandY);
-    else
-      img->Move(left, s.HandY, w, h);
+    // The local seat numbers its meld places two past the slot. The exposed kong's three tiles keep
+    // the size they had in the hand.
+    const TilePlace place = MeldPlace(0, slot + 2, HandAnchor(s), size, ScaledSteps(client.display));
+    MoveToPlace(*img, place, kind != MeldKind::ExposedKong);
     int16_t picture = FacePicture(tiles[k]);
     if (kind == MeldKind::ExposedKong) picture = FacePicture(tiles[2]);
     if (kind == MeldKind::ConcealedKong) picture = LyingBackPicture(0);
@@ -150,10 +150,11 @@ void ShowOwnConcealedKong(Client& client, int16_t slot, const MeldTiles& tiles) 
   SetHandSize(client);
   const int f = s.FirstConcealed, c = s.ConcealedCount;
   for (int i = slot + 3; i >= f + 4; --i) MoveSlot(client, i, i - 4, 0, who);
-  const double w = client.display.TileWidth[0], h = client.display.TileHeight[0];
+  const TileSize size = SideTileSize(client.display, 0);
   for (int i = f + 3; i <= f + c - 2; ++i) {
     MoveSlot(client, i, i + 1, 0, who);
-    if (forms::Image* img = TileImage(client, s.Slots[i].Image, who)) img->Move(s.HandX + i * w, s.HandY, w, h);
+    if (forms::Image* img = TileImage(client, s.Slots[i].Image, who))
+      MoveToPlace(*img, HandSlotPlace(0, i, HandAnchor(s), size, ScaledSteps(client.display)), true);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/tile_drawing.h"
+#include "table/tile_places.h"
 
 // Within a column of eight the earlier tile lies above the later one, and the newest column lies
 // above the one before it (columns two apart do not overlap).
@@ -30,45 +31,12 @@ void RelayerRightRiver(Client& client, int16_t image) {
 void AdvanceRiver(Client& client, int s) {
   if (s < 0 || s > 3) return;
   SeatRecord& r = client.table.SeatTable[static_cast<size_t>(s)];
-  const int w = client.display.TileWidth[static_cast<size_t>(s)], h = client.display.TileHeight[static_cast<size_t>(s)];
-  const double sx = client.display.ScaleX, sy = client.display.ScaleY;
-  if (w <= 0 || h <= 0) return;
-  switch (s) {
-    case 0:
-      r.RiverX = static_cast<int16_t>(r.RiverX + w);
-      if ((r.RiverX - r.RiverRowX) / w == 8) {
-        r.RiverX = r.RiverRowX;
-        r.RiverY = Nearest(r.RiverY - h + 18 * sy);
-      }
-      break;
-    case 1: {
-      r.RiverY = Nearest(r.RiverY + h - 17 * sy);
-      r.RiverX = static_cast<int16_t>(r.RiverX - 5);
-      const int step = Nearest(h - 17 * sy);
-      if (step > 0 && (r.RiverY - r.RiverRowY) / step == 8) {
-        r.RiverY = r.RiverRowY;
-        r.RiverX = Nearest(r.RiverX + 40 + w - 5 * sx);
-      }
-      break;
-    }
-    case 2:
-      r.RiverX = static_cast<int16_t>(r.RiverX - w);
-      if ((r.RiverRowX - r.RiverX) / w == 8) {
-        r.RiverX = r.RiverRowX;
-        r.RiverY = Nearest(r.RiverY + h - 14 * sy);
-      }
-      break;
-    case 3: {
-      r.RiverY = Nearest(r.RiverY - h + 17 * sy);
-      r.RiverX = static_cast<int16_t>(r.RiverX - 5);
-      const int step = Nearest(h - 17 * sy);
-      if (step > 0 && (r.RiverRowY - r.RiverY) / step == 8) {
-        r.RiverY = r.RiverRowY;
-        r.RiverX = Nearest(r.RiverX + 40 - w + 5 * sx);
-      }
-      break;
-    }
-  }
+  const TableDisplay& d = client.display;
+  const size_t i = static_cast<size_t>(s);
+  const RiverCursor at{r.RiverX, r.RiverY, r.RiverRowX, r.RiverRowY};
+  const RiverCursor next = NextRiverPlace(s, at, d.TileWidth[i], d.TileHeight[i], d.ScaleX, d.ScaleY);
+  r.RiverX = next.x;
+  r.RiverY = next.y;
 }
 
 bool PlaceRiverTile(Client& client, int side, int16_t image) {
@@ -81,9 +49,10 @@ bool PlaceRiverTile(Client& client, int side, int16_t image) {
   TableModel& t = client.table;
   SetTileSize(client, side, TileUse::Wall);
   SeatRecord& r = t.SeatTable[static_cast<size_t>(side)];
-  img->Move(r.RiverX, r.RiverY, client.display.TileWidth[static_cast<size_t>(side)],
-            client.display.TileHeight[static_cast<size_t>(side)]);
-  img->ZOrder(side == 0 || side == 3 ? forms::SendToBack : forms::BringToFront);
+  const TilePlace place =
+      RiverPlace(side, {r.RiverX, r.RiverY, r.RiverRowX, r.RiverRowY}, SideTileSize(client.display, side));
+  MoveToPlace(*img, place, true);
+  StackAsPlaced(*img, place);
   if (side == 3) RelayerRightRiver(client, image);
   t.LastRiverX = r.RiverX;
   t.LastRiverY = r.RiverY;
