@@ -168,7 +168,7 @@ void Control::StackAbove(Control& other) {
   container_->PlaceAbove(this, &other);
 }
 
-bool Control::SetPicture(const QImage&, int) { return false; }
+bool Control::SetPicture(const LazyPicture&, int) { return false; }
 
 void Control::CopySettingsFrom(const Control& o) {
   left_ = o.left_;

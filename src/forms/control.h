@@ -15,6 +15,8 @@
 #include <list>
 #include <vector>
 
+#include "forms/lazy_picture.h"
+
 namespace forms {
 
 // Windowed controls (text boxes, list boxes, web panels, the animated picture) always lie above
@@ -110,9 +112,16 @@ class Control {
   // The resource id of the picture shown, -1 for none or a picture that did not come from a resource.
   int PictureId() const { return picture_id_; }
   // Controls with a picture property override these; others refuse (false) and keep their state.
-  virtual bool SetPicture(const QImage& picture, int id);
+  virtual bool SetPicture(const LazyPicture& picture, int id);
+  bool SetPicture(const QImage& picture, int id) { return SetPicture(LazyPicture(picture), id); }
   virtual void ClearPicture() {}
-  virtual const QImage* Picture() const { return nullptr; }
+  // The picture as held, still undecoded until it is drawn or its pixels are read.
+  virtual const LazyPicture* PictureData() const { return nullptr; }
+  // The picture's pixels (decoding it now).
+  const QImage* Picture() const {
+    const LazyPicture* p = PictureData();
+    return p ? &p->Image() : nullptr;
+  }
 
   // Number of the element in its control array, -1 for a control outside any array.
   int Index() const { return index_; }

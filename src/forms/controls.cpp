@@ -24,10 +24,11 @@ void DrawPicture(QWidget& widget, const QImage& picture, bool stretch) {
 }
 
 void PictureControl::FitToPicture() {
-  if (FitsPicture() && !picture_.isNull()) Move(Left(), Top(), picture_.width(), picture_.height());
+  // The size comes from the picture's header: a picture never drawn is never decoded.
+  if (FitsPicture() && !picture_.isNull()) Move(Left(), Top(), picture_.size().width(), picture_.size().height());
 }
 
-bool PictureControl::SetPicture(const QImage& picture, int id) {
+bool PictureControl::SetPicture(const LazyPicture& picture, int id) {
   // The same picture loaded again (a step that shows its picture on every pass) draws nothing new.
   const bool same = picture == picture_;
   if (!same) picture_ = picture;
@@ -38,7 +39,7 @@ bool PictureControl::SetPicture(const QImage& picture, int id) {
 }
 
 void PictureControl::ClearPicture() {
-  picture_ = QImage();
+  picture_ = LazyPicture();
   SetPictureId(-1);
   update();
 }
@@ -52,7 +53,7 @@ void PictureControl::CopySettingsFrom(const Control& other) {
   }
 }
 
-void PictureControl::paintEvent(QPaintEvent*) { DrawPicture(*this, picture_, StretchesPicture()); }
+void PictureControl::paintEvent(QPaintEvent*) { DrawPicture(*this, picture_.Image(), StretchesPicture()); }
 
 // ---- PictureBox ----
 

@@ -16,9 +16,10 @@ namespace forms {
 class PictureControl : public ControlWidget<QWidget> {
  public:
   explicit PictureControl(Container* container) : ControlWidget<QWidget>(container, Layer::Graphic) {}
-  bool SetPicture(const QImage& picture, int id) override;
+  using Control::SetPicture;
+  bool SetPicture(const LazyPicture& picture, int id) override;
   void ClearPicture() override;
-  const QImage* Picture() const override { return &picture_; }
+  const LazyPicture* PictureData() const override { return &picture_; }
   void CopySettingsFrom(const Control& other) override;
 
  protected:
@@ -30,7 +31,7 @@ class PictureControl : public ControlWidget<QWidget> {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  QImage picture_;
+  LazyPicture picture_;
 };
 
 // A picture box: a container that draws its picture unscaled at its top left corner, over its

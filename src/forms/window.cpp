@@ -78,11 +78,11 @@ void Window::MoveTwips(double left, double top, double width, double height) {
   setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
 }
 
-void Window::SetPicture(const QImage& picture) {
+void Window::SetPicture(const LazyPicture& picture) {
   picture_ = picture;
   update();
 }
 
-void Window::paintEvent(QPaintEvent*) { DrawPicture(*this, picture_, false); }
+void Window::paintEvent(QPaintEvent*) { DrawPicture(*this, picture_.Image(), false); }
 
 }  // namespace forms

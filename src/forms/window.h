@@ -44,9 +44,10 @@ class Window : public QWidget, public Container {
   void MoveTwips(double left, double top, double width, double height);
 
   // The window's background picture, drawn unscaled at its top left corner; null while none.
-  const QImage& Picture() const { return picture_; }
-  void SetPicture(const QImage& picture);
-  void ClearPicture() { SetPicture(QImage()); }
+  const QImage& Picture() const { return picture_.Image(); }
+  void SetPicture(const LazyPicture& picture);
+  void SetPicture(const QImage& picture) { SetPicture(LazyPicture(picture)); }
+  void ClearPicture() { SetPicture(LazyPicture()); }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -58,7 +59,7 @@ class Window : public QWidget, public Container {
   // Makes this window transient for the owner before the window system shows it.
   void FollowOwner();
   int alpha_ = 255;
-  QImage picture_;
+  LazyPicture picture_;
 };
 
 }  // namespace forms

@@ -57,7 +57,7 @@ void PlaceWindow(Client& c, const WindowGeometry& g) {
   if (g.Small()) {
     f->Pic1->ClearPicture();
     LoadSmallTablePicture(*f);
-    if (const QImage* small = f->Pic2->Picture()) f->Pic1->SetPicture(*small, f->Pic2->PictureId());
+    if (const forms::LazyPicture* small = f->Pic2->PictureData()) f->Pic1->SetPicture(*small, f->Pic2->PictureId());
     f->Pic1->ZOrder(forms::SendToBack);
     f->Host->Move(6, 192);
     f->Zhuang->Move(45, 192);

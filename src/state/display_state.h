@@ -1,10 +1,8 @@
 #pragma once
 // Run state of the table's display: the layout scale and the picture id tables. The controls themselves belong to the table window (MainForm).
 
-#include <QImage>
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 
 class MainForm;
 
@@ -28,10 +26,6 @@ struct TableDisplay {
   // of its use first (tile_drawing.h).
   std::array<int16_t, 4> TileWidth{};
   std::array<int16_t, 4> TileHeight{};
-
-  // Each resource picture decoded once, by id (a null image for an id that has none): the wall and
-  // the hands show the same few pictures over and over, and every control showing one shares it.
-  std::unordered_map<int16_t, QImage> DecodedPictures;
 
   MainForm* form = nullptr;  // the table window; start-up (or a test) sets it
 };

@@ -1,5 +1,7 @@
 #include "table/main_form.h"
 
+#include <QIconEngine>
+#include <QPainter>
 #include <string>
 #include <unordered_map>
 
@@ -10,11 +12,28 @@ using namespace forms;
 
 namespace {
 
-QImage GifPicture(int id) {
-  QImage img;
-  img.loadFromData(platform::ResourceGif(id), "GIF");
-  return img;
-}
+// The window's icon, decoded only when the window system asks for it.
+class DesignIconEngine final : public QIconEngine {
+ public:
+  explicit DesignIconEngine(const char* name) : name_(name) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const QImage& img = DesignArt(name_).Image();
+    return QPixmap::fromImage(img.size() == size || img.isNull() ? img : img.scaled(size, Qt::KeepAspectRatio,
+                                                                                    Qt::SmoothTransformation));
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return DesignArt(name_).size().scaled(size, Qt::KeepAspectRatio).boundedTo(DesignArt(name_).size());
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {DesignArt(name_).size()}; }
+  bool isNull() override { return DesignArt(name_).isNull(); }
+  QIconEngine* clone() const override { return new DesignIconEngine(name_); }
+
+ private:
+  const char* name_;
+};
 
 Image* NewImage(Container* on, double l, double t, double w, double h, bool stretch, bool visible = true) {
   auto* img = new Image(on);
@@ -36,39 +55,42 @@ Label* NewLabel(Container* on, double l, double t, double w, double h, QColor fo
   return lbl;
 }
 
-// Loads a design picture by name; a missing one leaves the control's design size.
+// Gives a control a design picture by name; a missing one leaves the control's design size.
 void Design(Control* c, const char* name) {
-  const QImage img = DesignPicture(name);
-  if (!img.isNull()) c->SetPicture(img, -1);
+  const LazyPicture& picture = DesignArt(name);
+  if (!picture.isNull()) c->SetPicture(picture, -1);
 }
 
 void DesignGif(Control* c, int id) {
-  const QImage img = GifPicture(id);
-  if (!img.isNull()) c->SetPicture(img, id);
+  // The resource loader's pictures are shared by every control that shows them.
+  static std::unordered_map<int, LazyPicture> pictures;
+  auto it = pictures.find(id);
+  if (it == pictures.end()) it = pictures.emplace(id, LazyPicture::FromGif(platform::ResourceGif(id))).first;
+  if (!it->second.isNull()) c->SetPicture(it->second, id);
 }
 
 }  // namespace
 
-QImage DesignPicture(const char* name) {
-  // The design art is compiled in and never changes: each picture is decoded once for the process,
-  // and every window made again (a dialog, a board) shares it. Only the GUI thread makes windows.
-  static std::unordered_map<std::string, QImage> decoded;
-  if (auto it = decoded.find(name); it != decoded.end()) return it->second;
-  QImage img;
-  img.loadFromData(platform::ResourceFile(QString::fromLatin1(name)), "GIF");
-  decoded.emplace(name, img);
-  return img;
+const LazyPicture& DesignArt(const char* name) {
+  // The design art is compiled in and never changes: each picture is read once for the process and
+  // decoded when first drawn, and every window made again (a dialog, a board) shares it. Only the
+  // GUI thread makes windows.
+  static std::unordered_map<std::string, LazyPicture> pictures;
+  if (auto it = pictures.find(name); it != pictures.end()) return it->second;
+  return pictures.emplace(name, LazyPicture::FromGif(platform::ResourceFile(QString::fromLatin1(name)))).first->second;
 }
 
+QImage DesignPicture(const char* name) { return DesignArt(name).Image(); }
+
 void LoadSmallTablePicture(MainForm& f) {
-  if (f.Pic2->Picture()->isNull()) Design(f.Pic2, "table_800.gif");
+  if (f.Pic2->PictureData()->isNull()) Design(f.Pic2, "table_800.gif");
 }
 
 MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
   SetOwnerWindow(this);  // every other form stands over the table
   SetBorderless(true);
   SetCaption(QStringLiteral("qarvo"));
-  setWindowIcon(QIcon(QPixmap::fromImage(DesignPicture("icon.gif"))));
+  setWindowIcon(QIcon(new DesignIconEngine("icon.gif")));
   resize(1024, 768);
 
   // Stores on the window, behind the table.

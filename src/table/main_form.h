@@ -96,9 +96,10 @@ class MainForm : public forms::Window {
   // The table window's timers are the main loop's (client.loop).
 };
 
-// Decodes a picture the form carries by design (a name of platform::ResourceFile); a null image
-// when it is missing.
+// A picture the form carries by design (a name of platform::ResourceFile), not yet decoded; no
+// picture when it is missing.
+const forms::LazyPicture& DesignArt(const char* name);
+// The same picture decoded; a null image when it is missing.
 QImage DesignPicture(const char* name);
-// Gives Pic2 its 800 x 600 table picture: decoded only when the small scale is to use it, as it is
-// off the way to the connect then.
+// Gives Pic2 its 800 x 600 table picture: read only when the small scale is to use it.
 void LoadSmallTablePicture(MainForm& form);

@@ -1,6 +1,6 @@
 #include "table/resource_pictures.h"
 
-#include <QImage>
+#include <unordered_map>
 
 #include "forms/controls.h"
 #include "platform/resources.h"
@@ -25,23 +25,23 @@ void BuildPictureTables(Client& client) {
 
 namespace {
 
-const QImage& DecodedPicture(Client& client, int16_t id) {
-  auto& decoded = client.display.DecodedPictures;
-  if (auto it = decoded.find(id); it != decoded.end()) return it->second;
-  QImage picture;
+// Each resource picture read once for the process, decoded when first drawn (no picture for an id
+// that has none): the wall and the hands show the same few pictures over and over, and every
+// control showing one shares it. Only the GUI thread loads pictures.
+const forms::LazyPicture& ResourcePicture(int16_t id) {
+  static std::unordered_map<int16_t, forms::LazyPicture> pictures;
+  if (auto it = pictures.find(id); it != pictures.end()) return it->second;
   const QByteArray bytes = platform::ResourceGif(id);
-  if (!bytes.isEmpty() && (!picture.loadFromData(bytes, "GIF") || picture.isNull())) {
-    qWarning("LoadResourcePicture: resource %d is no picture", id);
-    picture = QImage();
-  }
-  return decoded.emplace(id, picture).first->second;
+  forms::LazyPicture picture = forms::LazyPicture::FromGif(bytes);
+  if (!bytes.isEmpty() && picture.isNull()) qWarning("LoadResourcePicture: resource %d is no picture", id);
+  return pictures.emplace(id, picture).first->second;
 }
 
 }  // namespace
 
 int16_t LoadResourcePicture(Client& client, int16_t id, const QString& type, forms::Control* target) {
   if (!target || type.compare(QLatin1String("GIF"), Qt::CaseInsensitive) != 0) return 0;
-  const QImage& picture = DecodedPicture(client, id);
+  const forms::LazyPicture& picture = ResourcePicture(id);
   if (picture.isNull()) return 0;
   return target->SetPicture(picture, id) ? 1 : 0;
 }

@@ -36,7 +36,8 @@ forms::WindowMove& TableMove(MainForm& f) {
 enum FramePicture { FrameNormal = 1, FrameHover = 2, FramePressed = 3 };
 
 void ShowFramePicture(forms::ControlArray<Image>& button, int element) {
-  if (const QImage* picture = button(element).Picture()) button(0).SetPicture(*picture, button(element).PictureId());
+  if (const forms::LazyPicture* picture = button(element).PictureData())
+    button(0).SetPicture(*picture, button(element).PictureId());
 }
 
 void ShowNormalButtons(Client& c) {
@@ -73,6 +74,8 @@ void LbMove_MouseDown(Client& c, int button) {
   TableMove(f).Start();
 }
 
+void PaintFrame(QPainter& p, const QImage& skin, int w, int h);
+
 // Holds the painted frame and paints it beneath the controls on every repaint of the window; the
 // pointer over the bare window puts the frame buttons back to normal.
 class FrameSurface final : public QObject {
@@ -82,15 +85,18 @@ class FrameSurface final : public QObject {
     form.setMouseTracking(true);
     form.installEventFilter(this);
   }
-  void SetSurface(const QPixmap& surface) {
-    surface_ = surface;
+  // The frame is drawn from the skin on each repaint: a window-sized copy of it would hold megabytes
+  // for a window that is seldom repainted, and the skin is decoded only when first drawn.
+  void SetSkin(const forms::LazyPicture& skin, QSize size) {
+    skin_ = skin;
+    size_ = size;
     form_.update();
   }
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched != &form_) return false;
-    if (e->type() == QEvent::Paint && !surface_.isNull()) {
+    if (e->type() == QEvent::Paint && !skin_.isNull() && !skin_.Image().isNull()) {
       QPainter p(&form_);
-      p.drawPixmap(0, 0, surface_);
+      PaintFrame(p, skin_.Image(), size_.width(), size_.height());
     } else if (e->type() == QEvent::MouseMove) {
       ShowNormalButtons(client_);
     }
@@ -100,7 +106,8 @@ class FrameSurface final : public QObject {
  private:
   Client& client_;
   MainForm& form_;
-  QPixmap surface_;
+  forms::LazyPicture skin_;
+  QSize size_;
 };
 
 // The frame controls' design settings and events, given once.
@@ -112,8 +119,8 @@ FrameSurface& WireFrame(Client& c, MainForm& f) {
   const char* closePictures[] = {"frame_close_1.gif", "frame_close_2.gif", "frame_close_3.gif"};
   const char* minPictures[] = {"frame_min_1.gif", "frame_min_2.gif", "frame_min_3.gif"};
   for (int i = 1; i <= 3; ++i) {
-    f.ImgClose(i).SetPicture(DesignPicture(closePictures[i - 1]), -1);
-    f.ImgMin(i).SetPicture(DesignPicture(minPictures[i - 1]), -1);
+    f.ImgClose(i).SetPicture(DesignArt(closePictures[i - 1]), -1);
+    f.ImgMin(i).SetPicture(DesignArt(minPictures[i - 1]), -1);
   }
   f.ImgClose(0).SetToolTipText(QStringLiteral("关闭"));
   f.ImgMin(0).SetToolTipText(QStringLiteral("最小化"));
@@ -159,11 +166,9 @@ FrameSurface& WireFrame(Client& c, MainForm& f) {
 }
 
 // The eight pieces of the skin's 3 x 3 grid around a window of w x h pixels (8-pixel sides and
-// bottom, a 20-pixel top bar), the edges stretched.
-QPixmap PaintFrame(const QImage& skin, int w, int h) {
-  QPixmap surface(w, h);
-  surface.fill(Qt::black);
-  QPainter p(&surface);
+// bottom, a 20-pixel top bar), the edges stretched, over black.
+void PaintFrame(QPainter& p, const QImage& skin, int w, int h) {
+  p.fillRect(0, 0, w, h, Qt::black);
   auto piece = [&](int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh) {
     if (dw > 0 && dh > 0) p.drawImage(QRect(dx, dy, dw, dh), skin, QRect(sx, sy, sw, sh));
   };
@@ -175,7 +180,6 @@ QPixmap PaintFrame(const QImage& skin, int w, int h) {
   piece(0, 212, 8, 8, 0, h - 8, 8, 8);
   piece(8, 212, 8, 8, 8, h - 8, w - 16, 8);
   piece(38, 212, 8, 8, w - 8, h - 8, 8, 8);
-  return surface;
 }
 
 }  // namespace
@@ -189,8 +193,8 @@ void PaintWindowFrame(Client& c) {
   MainForm* f = c.display.form;
   if (!f) return;
   FrameSurface& surface = WireFrame(c, *f);
-  if (const QImage* skin = f->Skin->Picture(); skin && !skin->isNull())
-    surface.SetSurface(PaintFrame(*skin, f->width(), f->height()));
+  if (const forms::LazyPicture* skin = f->Skin->PictureData(); skin && !skin->isNull())
+    surface.SetSkin(*skin, f->size());
 
   if (!f->windowIcon().isNull()) {
     if (Image* icon = FrameIcon(*f)) {

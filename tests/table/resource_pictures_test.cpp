@@ -5,6 +5,8 @@
 #include <QDir>
 
 #include "forms/controls.h"
+#include "forms/lazy_picture.h"
+#include "platform/resources.h"
 #include "table_fixture.h"
 
 TEST(PictureTables, ButtonSetFollowsTheScale) {
@@ -128,4 +130,34 @@ TEST(ResourcePictures, ShowTilePictureIgnoresNumbersOutsideItsTables) {
   EXPECT_EQ(f.MJ_Image(7).PictureId(), 208);
   // Tile images stretch, so their size stays whatever the picture's size.
   EXPECT_EQ(f.MJ_Image(135).Width(), f.MJ_Image(1).Width());
+}
+
+// A control takes a picture's size from its header, long before the picture is decoded: the two
+// must agree for every picture compiled in.
+TEST(ResourcePictures, HeaderSizeIsTheDecodedSizeOfEveryPicture) {
+  QStringList names = QDir(QStringLiteral(":/art")).entryList();
+  for (const QString& gif : QDir(QStringLiteral(":/gif")).entryList()) names << QStringLiteral("#") + gif;
+  ASSERT_GT(names.size(), 300);
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QByteArray bytes = name.startsWith(u'#') ? platform::ResourceGif(name.mid(1).chopped(4).toInt())
+                                                   : platform::ResourceFile(name);
+    const forms::LazyPicture lazy = forms::LazyPicture::FromGif(bytes);
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(bytes, "GIF"));
+    EXPECT_EQ(lazy.size(), decoded.size());
+    EXPECT_EQ(lazy.Image(), decoded);
+  }
+}
+
+TEST(ResourcePictures, LazyPictureRefusesWhatIsNoGif) {
+  for (const QByteArray& bytes : {QByteArray(), QByteArray("GIF89a\x10"), QByteArray("PNG89a\x10\0\x10\0", 10),
+                                  QByteArray("GIF89a\0\0\x10\0", 10)}) {
+    SCOPED_TRACE(bytes.toHex().toStdString());
+    EXPECT_TRUE(forms::LazyPicture::FromGif(bytes).isNull());
+  }
+  // A header that promises a picture whose data does not decode: the size stays, the pixels are none.
+  const forms::LazyPicture broken = forms::LazyPicture::FromGif(QByteArray("GIF89a\x10\0\x08\0garbage", 17));
+  EXPECT_EQ(broken.size(), QSize(16, 8));
+  EXPECT_TRUE(broken.Image().isNull());
 }
