@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QTimer>
 
 #include "fake_platform.h"
 #include "platform/clock.h"
+#include "platform/real_clock.h"
 
 using testing_support::ManualClock;
 
@@ -162,4 +165,16 @@ TEST(Waits, WorkDuringAWaitRunsInOrderAfterTheHandlerThatWaited) {
   clock.AfterWaits(note("at once"));
   EXPECT_EQ(log.last(), "at once") << "no wait runs, nothing queued";
   EXPECT_EQ(clock.WaitDepth(), 0);
+}
+
+// The same on real time: work queued from an event inside the wait runs at the event loop's next
+// turn, not inside the wait nor before the code after it.
+TEST(Waits, OnRealTimeWorkDuringAWaitRunsAtTheNextTurn) {
+  platform::RealClock clock;
+  QStringList log;
+  QTimer::singleShot(0, [&] { clock.AfterWaits([&] { log << "queued"; }); });
+  platform::WaitSeconds(clock, 0.02f);
+  log << "after the wait";
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(log, QStringList({"after the wait", "queued"}));
 }
