@@ -3,7 +3,7 @@
 #include <QtDebug>
 #include <algorithm>
 
-#include "dispatch/packet_fields.h"
+#include "core/packet_fields.h"
 #include "dispatch/table_messages.h"
 #include "dispatch/table_state.h"
 #include "dispatch/wealth_label.h"

@@ -3,9 +3,9 @@
 #include <QtDebug>
 
 #include "core/tiles.h"
-#include "dispatch/packet_fields.h"
+#include "core/packet_fields.h"
 #include "dispatch/seat_sides.h"
-#include "dispatch/signed_fields.h"
+#include "core/signed_fields.h"
 #include "platform/gbk_codec.h"
 #include "results/drawn_hand_board.h"
 #include "results/hand_result.h"

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
-#include "dispatch/packet_fields.h"
+#include "core/packet_fields.h"
 #include "net/packet_codec.h"
 #include "state/client.h"
 #include "table/main_form.h"

@@ -1,6 +1,6 @@
 #include "dispatch/login_answer.h"
 
-#include "dispatch/packet_fields.h"
+#include "core/packet_fields.h"
 #include "dispatch/table_messages.h"
 #include "lobby/lobby_window.h"
 #include "social/item_plugin_link.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/general_helpers.h"
-#include "dispatch/packet_fields.h"
-#include "dispatch/seat_info_record.h"
+#include "core/packet_fields.h"
+#include "core/seat_info_record.h"
 #include "dispatch/seat_sides.h"
 #include "dispatch/table_messages.h"
 #include "dispatch/wealth_label.h"
@@ -204,14 +204,6 @@ Handling ChooseSide(Client& c, uint8_t seat, int& side) {
 }
 
 }  // namespace
-
-int PortraitIndex(const QString& faceCode) {
-  const QString number = faceCode.mid(1);
-  int index = (number.size() == 1 || number.size() == 2) && DigitsOnly(number) ? number.toInt() - 1 : -1;
-  if (index < 0 || index >= 10) index = 0;
-  if (!faceCode.isEmpty() && faceCode.at(0) == QLatin1Char('w')) index += 10;
-  return index;
-}
 
 void PickVoices(Client& c, platform::Random& random) {
   static const char* const kFemaleNumbers[6] = {"10", "20", "30", "10", "20", "30"};

@@ -12,8 +12,5 @@ class Random;
 // seated yet, else a SeatBit), bytes 16..233 the record (seat_info_record.h), 168..183 the account,
 // 208 ready flag, 234..237 wealth value (32-bit little-endian), 255 not 0: no item plug-in.
 void HandleUserInfo(Client& client, const CommandRecord& cmd);
-// The FacePictures entry of a face code: "m1".."m10" give 0..9, "w1".."w10" 10..19; a code outside
-// that rule takes 0 ("w": 10).
-int PortraitIndex(const QString& faceCode);
 // Every side's voice set, number and variant, by sex, from the slots still free.
 void PickVoices(Client& client, platform::Random& random);

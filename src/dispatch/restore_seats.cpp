@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dispatch/packet_fields.h"
+#include "core/packet_fields.h"
 #include "spectator/snapshot_layout.h"
 #include "state/client.h"
 #include "table/main_form.h"

@@ -5,7 +5,7 @@
 
 #include "core/general_helpers.h"
 #include "core/packet.h"
-#include "dispatch/packet_fields.h"
+#include "core/packet_fields.h"
 #include "dispatch/seat_sides.h"
 #include "dispatch/table_messages.h"
 #include "dispatch/wealth_label.h"

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "dispatch/packet_fields.h"
+#include "core/packet_fields.h"
 #include "input/claim_choices.h"
 #include "results/zhahu_notice.h"
 #include "state/client.h"

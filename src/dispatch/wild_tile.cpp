@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "dispatch/packet_fields.h"
+#include "core/packet_fields.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
 #include "sound/sound_engine.h"

@@ -38,10 +38,12 @@ void ShowNoticeUnlessMinimised(Client& c) {
 void InstallClaimInput(Client& c) {
   MainForm* f = c.display.form;
   if (!f) return;
-  f->Operation.OnClick([&c](int i) { Operation_Click(c, i); });
-  f->Chi.OnClick([&c](int i) { Chi_Click(c, i); });
-  f->Gang.OnClick([&c](int i) { Gang_Click(c, i); });
-  f->Pic1->MouseUp = [&c](int button, int, double, double) { Pic1_MouseUp(c, button); };
+  f->Operation.OnClick([&c](int i) { c.clock().AfterWaits([&c, i] { Operation_Click(c, i); }); });
+  f->Chi.OnClick([&c](int i) { c.clock().AfterWaits([&c, i] { Chi_Click(c, i); }); });
+  f->Gang.OnClick([&c](int i) { c.clock().AfterWaits([&c, i] { Gang_Click(c, i); }); });
+  f->Pic1->MouseUp = [&c](int button, int, double, double) {
+    c.clock().AfterWaits([&c, button] { Pic1_MouseUp(c, button); });
+  };
 }
 
 void Operation_Click(Client& c, int i) {

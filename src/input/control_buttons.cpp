@@ -216,7 +216,7 @@ QString RulesPageAddress(const Client& c) {
 void InstallControlButtons(Client& c) {
   MainForm* f = c.display.form;
   if (!f) return;
-  f->AnNiu.OnClick([&c](int index) { AnNiu_Click(c, index); });
+  f->AnNiu.OnClick([&c](int index) { c.clock().AfterWaits([&c, index] { AnNiu_Click(c, index); }); });
   f->AnNiu.OnMouseMove([&c](int index, int, int, double, double) { AnNiu_MouseMove(c, index); });
 }
 

@@ -78,7 +78,10 @@ void InstallHandInput(Client& c) {
   MainForm* f = c.display.form;
   if (!f) return;
   f->MJ_Image.OnMouseMove([&c](int index, int, int, double, double) { MJ_Image_MouseMove(c, index); });
-  f->MJ_Image.OnMouseDown([&c](int index, int button, int, double, double) { MJ_Image_MouseDown(c, index, button); });
+  // A press during a pause waits for the handler that paused (as do the other clicks and keys).
+  f->MJ_Image.OnMouseDown([&c](int index, int button, int, double, double) {
+    c.clock().AfterWaits([&c, index, button] { MJ_Image_MouseDown(c, index, button); });
+  });
   f->Pic1->MouseMove = [&c](int, int, double x, double y) { Pic1_MouseMove(c, x, y); };
   InstallClaimInput(c);
 }

@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
 #include <array>
+#include <memory>
 
 #include "net/lobby_calls.h"
 #include "results/hero_board.h"
@@ -69,6 +71,11 @@ class TableKeyFilter : public QObject {
     if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride) passedOn_ = nullptr;
     if (event->type() != QEvent::KeyPress || retyping_) return false;
     auto& key = static_cast<QKeyEvent&>(*event);
+    // A key for the table during a pause comes again when the handler that paused has ended.
+    if (c_.clock().WaitDepth() > 0 && (watched == f_.Pic1 || (watched == &f_ && event != passedOn_))) {
+      SendAfterWaits(watched, key);
+      return true;
+    }
     int16_t code = static_cast<int16_t>(KeyCodeOf(&key));
     const int16_t shift = ShiftOf(key);
     if (watched == &f_) {
@@ -101,6 +108,12 @@ class TableKeyFilter : public QObject {
   }
 
  private:
+  void SendAfterWaits(QObject* watched, const QKeyEvent& key) {
+    const std::shared_ptr<QEvent> again(key.clone());
+    c_.clock().AfterWaits([to = QPointer<QObject>(watched), again] {
+      if (to) QCoreApplication::sendEvent(to, again.get());
+    });
+  }
   void Retype(QKeyEvent& key) {
     QKeyEvent again(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), ushort(key.count()));
     retyping_ = true;
@@ -122,7 +135,7 @@ void InstallTableKeys(Client& c) {
   MainForm* f = c.display.form;
   if (!f) return;
   new TableKeyFilter(c, *f);
-  f->Pic1->Click = [&c] { Pic1_Click(c); };
+  f->Pic1->Click = [&c] { c.clock().AfterWaits([&c] { Pic1_Click(c); }); };
 }
 
 void Form_KeyDown(Client& c, int16_t& keyCode, int16_t) {

@@ -82,5 +82,8 @@ qint32 LobbyWindowProc(Client& c, quint32 msg, quint32, quint32) {
 }
 
 void SubclassTableWindow(Client& c) {
-  c.platform.lobby->onFrame = [&c](quint32 msg, quint32 w, quint32 l) { LobbyWindowProc(c, msg, w, l); };
+  // A frame that comes while a pause waits (a reset of the table, say) waits for its handler.
+  c.platform.lobby->onFrame = [&c](quint32 msg, quint32 w, quint32 l) {
+    c.clock().AfterWaits([&c, msg, w, l] { LobbyWindowProc(c, msg, w, l); });
+  };
 }

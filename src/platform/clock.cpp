@@ -127,7 +127,44 @@ void SleepSeconds(Clock& clock, float seconds) {
 void WaitSeconds(Clock& clock, float seconds) {
   const double wanted_ms = static_cast<double>(seconds) * 1000.0;
   const qint64 start = clock.NowMs();
+  clock.EnterWait();
   while (!(static_cast<double>(clock.NowMs() - start) > wanted_ms)) clock.ProcessPendingEvents();
+  clock.LeaveWait();
+}
+
+void Clock::LeaveWait() {
+  if (--wait_depth_ == 0 && !queued_work_.isEmpty()) PostQueuedWork();
+}
+
+void Clock::AfterWaits(std::function<void()> work) {
+  if (wait_depth_ == 0 && queued_work_.isEmpty()) {
+    work();
+    return;
+  }
+  queued_work_.append(std::move(work));
+  if (wait_depth_ == 0) PostQueuedWork();
+}
+
+// Not run from LeaveWait itself: the handler whose wait returned is still running there.
+void Clock::PostQueuedWork() {
+  if (queued_work_posted_) return;
+  if (!turn_) turn_ = std::make_unique<QObject>();
+  queued_work_posted_ = true;
+  QMetaObject::invokeMethod(
+      turn_.get(),
+      [this] {
+        queued_work_posted_ = false;
+        RunQueuedWork();
+      },
+      Qt::QueuedConnection);
+}
+
+// A later wait of the same handler may deliver the turn: the work stays queued until it returns.
+void Clock::RunQueuedWork() {
+  while (wait_depth_ == 0 && !queued_work_.isEmpty()) {
+    std::function<void()> work = queued_work_.takeFirst();
+    work();
+  }
 }
 
 }  // namespace platform

@@ -4,9 +4,11 @@
 // sleeps and every countdown, animation and wait runs in milliseconds.
 
 #include <QList>
+#include <QObject>
 #include <QTime>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -40,6 +42,15 @@ class Clock {
   // clock that fires another timer due at the same moment as such a tick puts the tick after it.
   virtual qint64 TicksCountedThroughMs() const { return NowMs(); }
 
+  // A wait hands control to the event loop, where a frame or a click could run a whole handler in
+  // the middle of the one that waits. WaitSeconds counts how deep the waits nest...
+  void EnterWait() { ++wait_depth_; }
+  void LeaveWait();
+  int WaitDepth() const { return wait_depth_; }
+  // ...and such work goes through here: it runs at once while no wait runs, else it is queued, in
+  // order, and runs at the event loop's next turn after the outermost wait has returned.
+  void AfterWaits(std::function<void()> work);
+
  protected:
   bool HasSleepers() const { return !sleepers_.isEmpty(); }
   // The clocks call this before any handler runs at a later time, so that each sleeping timer
@@ -49,7 +60,14 @@ class Clock {
   void WakeSleepers();
 
  private:
+  void PostQueuedWork();
+  void RunQueuedWork();
   QList<TimerControl*> sleepers_;
+  int wait_depth_ = 0;
+  QList<std::function<void()>> queued_work_;
+  bool queued_work_posted_ = false;
+  // The receiver of the posted turn; gone with the clock, and with it a turn still pending.
+  std::unique_ptr<QObject> turn_;
 };
 
 // The form timer control: ticks every Interval milliseconds while Enabled and Interval > 0.

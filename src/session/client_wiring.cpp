@@ -1,8 +1,6 @@
 // Where the layers are joined: a Client is born with its socket's events wired and the upcalls of
 // the lower layers filled from the layers above them.
 
-#include "dispatch/player_info.h"
-#include "dispatch/seat_info_record.h"
 #include "input/table_keys.h"
 #include "net/socket_events.h"
 #include "results/chest_pick.h"
@@ -20,8 +18,6 @@ Client::Client(platform::Platform& p) : platform(p), loop(*p.clock) {
   up.UnloadGameOverNotice = [this] { UnloadOtherExitDialog(*this); };
   up.ClearResultsBoards = [this] { ::ClearResultsBoards(*this); };
   up.UnloadTableWindow = [this] { Form_Unload(*this); };
-  up.DecodeSeatInfo = [](PlayerInfo& info, const Packet& packet) { ::DecodeSeatInfo(info, packet); };
-  up.PortraitIndex = [](const QString& faceCode) { return ::PortraitIndex(faceCode); };
   up.TableKeyDown = [this](int16_t key) { Pic1_KeyDown(*this, key, 0); };
   up.ChestClicked = [this](int chest) { ImgProp_Click(*this, chest); };
   up.TimerPropTick = [this] { TimerProp_Timer(*this); };

@@ -1,6 +1,7 @@
 #include "spectator/table_setup.h"
 
 #include "core/general_helpers.h"
+#include "core/seat_info_record.h"
 #include "results/all_hands_board.h"
 #include "results/score_board.h"
 #include "state/client.h"
@@ -23,9 +24,7 @@ int SideFromWatched(uint8_t own, uint8_t bit) {
 
 void FillSideControls(Client& c, int side) {
   const PlayerInfo& info = c.dispatch.SeatInfo[static_cast<size_t>(side)];
-  int index = c.up.PortraitIndex ? c.up.PortraitIndex(info.FaceCode) : 0;
-  if (index < 0 || index >= static_cast<int>(c.display.FacePictures.size())) index = 0;
-  const int16_t face = c.display.FacePictures[static_cast<size_t>(index)];
+  const int16_t face = c.display.FacePictures[static_cast<size_t>(PortraitIndex(info.FaceCode))];
   if (MainForm* f = c.display.form) {
     if (f->Tou.Exists(side)) LoadResourcePicture(c, face, QStringLiteral("GIF"), &f->Tou(side));
     if (f->Nid.Exists(side))
@@ -45,7 +44,7 @@ void SetUpTable(Client& c) {
   std::array<PlayerInfo, 4> records{};
   std::array<Packet, 4>& packets = c.dispatch.WatchUserPackets;
   for (size_t k = 0; k < 4; ++k)
-    if (c.up.DecodeSeatInfo) c.up.DecodeSeatInfo(records[k], packets[k]);
+    DecodeSeatInfo(records[k], packets[k]);
 
   TableModel& t = c.table;
   for (size_t k = 0; k < 4; ++k) {

@@ -6,29 +6,7 @@
 #include <cstdint>
 
 #include "core/packet.h"
-
-// One player-information record, by RelativeSide.
-struct PlayerInfo {
-  QString Nickname;
-  QString FaceCode;  // "m1".."m10", "w1".."w10"
-  uint8_t Sex = 0;   // 1 male voices, 0 female voices
-  QString PlayerLocation;
-  // The three 8-byte numbers of the record; points and coins as the results boards settle them.
-  double Points = 0;
-  uint64_t Credit = 0;
-  double Coins = 0;
-  QString LevelTitle;
-  int32_t Logins = 0;
-  int32_t Drops = 0;
-  int32_t Wins = 0;
-  int32_t Losses = 0;
-  QString Account;
-  QString BracketText;
-  QString VoiceSet;     // ASCII digits
-  QString VoiceNumber;  // "10", "20", "30" or "40"
-  uint8_t VoiceVariant = 0;
-  double UserId = 0;
-};
+#include "core/seat_info_record.h"
 
 inline constexpr int kResultItemCount = 16;
 

@@ -3,9 +3,8 @@
 // constructor (session/client_wiring.cpp) fills them, so no lower layer includes an upper one.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
-
-#include "state/dispatch_state.h"
 
 struct Upcalls {
   // net: the proxy and the reconnect write the table window's two-line system box.
@@ -18,10 +17,6 @@ struct Upcalls {
   std::function<void()> ClearResultsBoards;
   // dispatch: a departure that ends the program unloads the table window first.
   std::function<void()> UnloadTableWindow;
-  // spectator: the table set-up reads the stored player-information packets as the dispatcher's
-  // record reader does, and picks portraits by its rule.
-  std::function<void(PlayerInfo&, const Packet&)> DecodeSeatInfo;
-  std::function<int(const QString&)> PortraitIndex;
   // social: the item plug-in's key requests reach the table's key handler (input); its chests'
   // clicks and the shared TimerProp's ticks are handled by the chest pick and count-up (results).
   std::function<void(int16_t)> TableKeyDown;

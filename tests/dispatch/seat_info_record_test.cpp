@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dispatch/seat_info_record.h"
+#include "core/seat_info_record.h"
 #include "packet_builder.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/seat_info_record.h"
 #include "dispatch/player_info.h"
 #include "dispatch/seat_names.h"
 #include "dispatch_fixture.h"

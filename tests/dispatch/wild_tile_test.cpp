@@ -117,39 +117,15 @@ TEST(WildTile, RunAnimationWaitIsBounded) {
   EXPECT_TRUE(*t.form.WeXal->Picture() == *t.form.lianwexImg->Picture()) << "the run panel picture";
 }
 
-// The manual clock with a look at the table each time a wait hands control to the event loop.
-class EventHookClock final : public platform::Clock {
- public:
-  explicit EventHookClock(testing_support::ManualClock& inner) : inner_(inner) {}
-  qint64 NowMs() const override { return inner_.NowMs(); }
-  void SleepMs(qint64 ms) override { inner_.SleepMs(ms); }
-  void ProcessPendingEvents() override {
-    if (onEvents) onEvents();
-    inner_.ProcessPendingEvents();
-  }
-  void Arm(platform::TimerControl* timer) override { inner_.Arm(timer); }
-  void ArmOnce(platform::TimerControl* timer, qint64 dueMs) override { inner_.ArmOnce(timer, dueMs); }
-  void Disarm(platform::TimerControl* timer) override { inner_.Disarm(timer); }
-  void AddSleeper(platform::TimerControl* timer) override { inner_.AddSleeper(timer); }
-  void RemoveSleeper(platform::TimerControl* timer) override { inner_.RemoveSleeper(timer); }
-  qint64 TicksCountedThroughMs() const override { return inner_.TicksCountedThroughMs(); }
-  std::function<void()> onEvents;
-
- private:
-  testing_support::ManualClock& inner_;
-};
-
 TEST(WildTile, TheRunPlaysOverItsBackPicture) {
   HandDispatchTable t;
-  EventHookClock hook(t.fake.clock);
   bool backShown = false, animationShown = false;
-  hook.onEvents = [&] {
+  t.fake.clock.onEvents = [&] {
     backShown = backShown || t.form.img_lianWexBack->Visible();
     animationShown = animationShown || t.form.uc_lianWex->Visible();
   };
-  t.fake.platform.clock = &hook;
   t.Dispatch(WildTile(3, 0x29, 0x28, 0));
-  t.fake.platform.clock = &t.fake.clock;
+  t.fake.clock.onEvents = {};
   EXPECT_TRUE(backShown);
   EXPECT_TRUE(animationShown);
   EXPECT_FALSE(t.form.img_lianWexBack->Visible()) << "both go when the pass ends";

@@ -4,6 +4,8 @@
 
 #include "dispatch/dispatch_fixture.h"
 #include "input/hand_input.h"
+#include "lobby/lobby_window.h"
+#include "net/lobby_calls.h"
 #include "net/packet_codec.h"
 #include "table/hand_fixture.h"
 
@@ -194,6 +196,43 @@ TEST(HandDiscard, AnyButtonDiscardsWithPassThenDiscardPacket) {
       EXPECT_EQ(t.form.Operation(i).PictureId(), 141 + 3 * i);
     }
   }
+}
+
+// A press on a tile and a lobby frame that come while the wild tile's run plays wait for the
+// handler that plays it, which the frame's reset would otherwise undo under its feet; then both run.
+TEST(HandDiscard, APressAndALobbyFrameDuringAPauseRunAfterIt) {
+  InputTable t;
+  SubclassTableWindow(t.client);
+  t.Sent();
+  forms::Image& tile = t.HandImg(0);
+  const double left = tile.Left();
+  int passes = 0;
+  bool ranInside = false, runShown = false;
+  t.fake.clock.onEvents = [&] {
+    if (++passes == 1) {
+      t.Press(tile, Qt::LeftButton);
+      t.fake.lobby.onFrame(LobbyMsgFree, 0, 0);
+    }
+    runShown = runShown || t.form.uc_lianWex->Visible();
+    ranInside = ranInside || tile.Left() != left || !t.fake.lobby.frames.isEmpty();
+  };
+  t.client.connection.CurrentPacket =
+      testing_support::PacketBuilder(CmdWildTile).Params(0, 3, 0x29, 0x28).Byte(16, 0).ToPacket();
+  t.client.connection.CurrentCommand = DecodeCommandRecord(t.client.connection.CurrentPacket);
+  DispatchServerCommand(t.client, t.client.connection.CurrentCommand);
+  t.fake.clock.onEvents = {};
+  ASSERT_GT(passes, 1);
+  EXPECT_TRUE(runShown);
+  EXPECT_FALSE(ranInside) << "neither ran while the run played";
+  EXPECT_DOUBLE_EQ(tile.Left(), left);
+
+  t.fake.clock.Run(10);
+  const QList<Packet> sent = t.Sent();
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[1][3], CmdDiscard);
+  EXPECT_DOUBLE_EQ(tile.Left(), 488) << "the discard in the middle of the table";
+  EXPECT_EQ(t.fake.lobby.Messages(), QList<quint32>{LobbyMsgFree}) << "the frame ran";
+  EXPECT_FALSE(t.form.WeXal->Visible()) << "its reset hid the wild tile's panel the handler showed";
 }
 
 TEST(HandDiscard, AnAnsweredPromptSendsTheDiscardAlone) {

@@ -142,6 +142,27 @@ TEST_F(KeysTable, EscTogglesTheExitDialogWithItsPenaltyLine) {
   }
 }
 
+// Keys for the table that come while a pause waits are handled when it is over: Esc on the table
+// picture, F1 on the window.
+TEST_F(KeysTable, KeysDuringAPauseComeAgainAfterIt) {
+  int passes = 0;
+  bool handledInside = false;
+  fake.clock.onEvents = [&] {
+    if (++passes == 1) {
+      QTest::keyClick(Pic1(), Qt::Key_Escape);
+      QTest::keyClick(&form, Qt::Key_F1);
+    }
+    handledInside = handledInside || ExitShown() || LobbyMinimised();
+  };
+  platform::WaitSeconds(fake.clock, 0.02f);
+  fake.clock.onEvents = {};
+  EXPECT_FALSE(handledInside);
+  EXPECT_FALSE(ExitShown());
+  fake.clock.Run(10);
+  EXPECT_TRUE(ExitShown());
+  EXPECT_TRUE(LobbyMinimised());
+}
+
 TEST_F(KeysTable, AltThenCOpenTheChatWindowUnlessAThirdKeyComesBetween) {
   struct Row {
     const char* name;

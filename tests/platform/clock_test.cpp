@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
+
 #include "fake_platform.h"
 #include "platform/clock.h"
+#include "platform/real_clock.h"
 
 using testing_support::ManualClock;
 
@@ -125,4 +130,51 @@ TEST(Waits, SleepSecondsBlocksWithoutTicks) {
   platform::SleepSeconds(clock, 0.4004f);
   EXPECT_EQ(clock.SleptMs(), 400);
   EXPECT_EQ(ticks, 0);
+}
+
+// Work that comes while a handler waits (in a wait nested in that wait too) runs after the handler
+// has ended, at the next turn, in the order it came; later work queues behind it.
+TEST(Waits, WorkDuringAWaitRunsInOrderAfterTheHandlerThatWaited) {
+  ManualClock clock;
+  QStringList log;
+  auto note = [&](const char* what) { return [&log, what] { log << what; }; };
+  platform::TimerControl timer(clock, [&] {
+    timer.SetEnabled(false);
+    log << "handler";
+    platform::WaitSeconds(clock, 0.01f);
+    log << "between its waits";
+    platform::WaitSeconds(clock, 0.01f);
+    log << "handler ends";
+  });
+  int passes = 0;
+  clock.onEvents = [&] {
+    ++passes;
+    if (passes == 1) clock.AfterWaits(note("first"));
+    if (passes == 2) platform::WaitSeconds(clock, 0.003f);  // another handler's wait, inside this one
+    if (passes == 3) clock.AfterWaits(note("second"));
+  };
+  timer.SetInterval(10);
+  timer.SetEnabled(true);
+  clock.Advance(10);
+  clock.onEvents = {};
+  EXPECT_EQ(log, QStringList({"handler", "between its waits", "handler ends"}));
+  clock.AfterWaits(note("third"));
+  EXPECT_EQ(log.size(), 3) << "behind the queued work";
+  clock.Run(10);
+  EXPECT_EQ(log, QStringList({"handler", "between its waits", "handler ends", "first", "second", "third"}));
+  clock.AfterWaits(note("at once"));
+  EXPECT_EQ(log.last(), "at once") << "no wait runs, nothing queued";
+  EXPECT_EQ(clock.WaitDepth(), 0);
+}
+
+// The same on real time: work queued from an event inside the wait runs at the event loop's next
+// turn, not inside the wait nor before the code after it.
+TEST(Waits, OnRealTimeWorkDuringAWaitRunsAtTheNextTurn) {
+  platform::RealClock clock;
+  QStringList log;
+  QTimer::singleShot(0, [&] { clock.AfterWaits([&] { log << "queued"; }); });
+  platform::WaitSeconds(clock, 0.02f);
+  log << "after the wait";
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(log, QStringList({"after the wait", "queued"}));
 }

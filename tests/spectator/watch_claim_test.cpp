@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "results/score_board.h"
-#include "sleep_hook_clock.h"
 #include "sound/disk_audio.h"
 #include "sound/sound_engine.h"
 #include "support/warning_capture.h"
@@ -58,8 +57,6 @@ TEST(WatchClaimShow, BubbleWordAndPauseForAnotherSeatInTheLiveView) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ClaimTable t(r.scale, (r.side + 1) % 4);
-    SleepHookClock hook(t.fake.clock);
-    t.fake.platform.clock = &hook;
     t.client.table.WildTile = r.wild;
     t.client.table.PiziTile = r.pizi;
     t.client.dispatch.WatchViewLive = r.live ? -1 : 0;
@@ -74,7 +71,7 @@ TEST(WatchClaimShow, BubbleWordAndPauseForAnotherSeatInTheLiveView) {
       int word = 0;
       bool word_on_bubble = false;
     } seen;
-    hook.onSleep = [&](qint64) {
+    t.fake.clock.onSleep = [&](qint64) {
       const auto order = t.form.Pic1->StackingOrder();
       const auto z = [&](const forms::Control* control) {
         return std::find(order.begin(), order.end(), control) - order.begin();
@@ -103,7 +100,7 @@ TEST(WatchClaimShow, BubbleWordAndPauseForAnotherSeatInTheLiveView) {
     EXPECT_FALSE(bubble.Visible());
     EXPECT_FALSE(t.form.Words->Visible());
     EXPECT_EQ(t.client.results.BubbleVisible, 0) << "no bubble timer";
-    t.fake.platform.clock = &t.fake.clock;
+    t.fake.clock.onSleep = {};
   }
 }
 

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QTemporaryDir>
 
-#include "sleep_hook_clock.h"
 #include "sound/disk_audio.h"
 #include "sound/sound_engine.h"
 #include "spectator/snapshot_layout.h"
@@ -116,8 +115,6 @@ TEST(WatchRiver, TheRightRiverRestacksItsColumns) {
 
 TEST(WatchDiscard, TheLiveViewShowsTheTileEnlargedForASecond) {
   WatchTable t(1.0f);
-  SleepHookClock hook(t.fake.clock);
-  t.fake.platform.clock = &hook;
   t.form.resize(1024, 768);
   t.form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.form));
@@ -140,7 +137,7 @@ TEST(WatchDiscard, TheLiveViewShowsTheTileEnlargedForASecond) {
   } seen;
   PaintCounter counter;
   t.form.Pic1->widget().installEventFilter(&counter);
-  hook.onSleep = [&](qint64) {
+  t.fake.clock.onSleep = [&](qint64) {
     const int paints = counter.paints;  // before the grab, which paints too
     const forms::Image& img = t.Img(image);
     seen = {img.Left(), img.Top(), img.Width(), img.Height(), img.Visible(),
@@ -160,7 +157,7 @@ TEST(WatchDiscard, TheLiveViewShowsTheTileEnlargedForASecond) {
   // Then in the left river.
   EXPECT_DOUBLE_EQ(t.Img(image).Left(), 287);
   EXPECT_DOUBLE_EQ(t.Img(image).Width(), 48);
-  t.fake.platform.clock = &t.fake.clock;
+  t.fake.clock.onSleep = {};
 }
 
 TEST(WatchDiscard, TheDiscardersVoice) {

@@ -5,11 +5,13 @@
 namespace testing_support {
 
 void ManualClock::SleepMs(qint64 ms) {
+  if (onSleep) onSleep(ms);
   now_ += ms;
   slept_ += ms;
 }
 
 void ManualClock::ProcessPendingEvents() {
+  if (onEvents) onEvents();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   WakeSleepers();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <functional>
 
 #include "platform/clock.h"
 
@@ -32,6 +33,11 @@ class ManualClock final : public platform::Clock {
   bool IsArmed(const platform::TimerControl* timer) const;
   // How often the timer has fired on this clock.
   int Fires(const platform::TimerControl* timer) const { return fires_.value(timer); }
+
+  // Looks for a test: run at the start of every blocking sleep (with its length) and of every pass
+  // a wait makes over the events, so a test sees the table while a pause holds it.
+  std::function<void(qint64)> onSleep;
+  std::function<void()> onEvents;
 
  private:
   struct Armed {

@@ -17,40 +17,18 @@
 
 namespace {
 
-// The test's manual clock with a look at every blocking pause and every pass of a wait.
-class WatchedClock final : public platform::Clock {
- public:
-  explicit WatchedClock(testing_support::ManualClock& inner) : inner_(inner) {}
-  qint64 NowMs() const override { return inner_.NowMs(); }
-  void SleepMs(qint64 ms) override {
-    if (onSleep) onSleep(ms);
-    inner_.SleepMs(ms);
-  }
-  void ProcessPendingEvents() override {
-    if (onPass) onPass();
-    inner_.ProcessPendingEvents();
-  }
-  void Arm(platform::TimerControl* t) override { inner_.Arm(t); }
-  void ArmOnce(platform::TimerControl* t, qint64 dueMs) override { inner_.ArmOnce(t, dueMs); }
-  void Disarm(platform::TimerControl* t) override { inner_.Disarm(t); }
-  void AddSleeper(platform::TimerControl* t) override { inner_.AddSleeper(t); }
-  void RemoveSleeper(platform::TimerControl* t) override { inner_.RemoveSleeper(t); }
-  qint64 TicksCountedThroughMs() const override { return inner_.TicksCountedThroughMs(); }
-  std::function<void(qint64)> onSleep;
-  std::function<void()> onPass;
-
- private:
-  testing_support::ManualClock& inner_;
-};
-
 struct AnimatedTable : LaidOutTable {
   explicit AnimatedTable(float scale) : LaidOutTable(scale), clock(fake.clock) {
-    fake.platform.clock = &clock;
     ClearTable(client);
     ResetTableLayout(client);
   }
   int Picture(int entry) const { return client.display.TilePictures[static_cast<size_t>(entry)]; }
-  WatchedClock clock;
+  // The hooks look at the test's locals, which are gone before the table is.
+  ~AnimatedTable() {
+    clock.onSleep = {};
+    clock.onEvents = {};
+  }
+  testing_support::ManualClock& clock;
 };
 
 int ZOf(const MainForm& f, const forms::Control* c) {
@@ -150,7 +128,7 @@ TEST(StartAnimations, TheWallRisesStackByStackThenTheLobbyHearsOfTheHand) {
     c.dispatch.WallRevealPositions[0] = 7;
     c.dispatch.WallRevealCount = 2;
     QList<int> shown;  // tiles shown at each pass of the waits, repeats dropped
-    t.clock.onPass = [&] {
+    t.clock.onEvents = [&] {
       int n = 0;
       for (int i = 0; i < kTileImages; ++i) n += t.form.MJ_Image(i).Visible();
       if (shown.isEmpty() || shown.last() != n) shown.append(n);
@@ -210,7 +188,7 @@ TEST(StartAnimations, TheDiceRollTwiceAndShowBothThrows) {
     using Pair = std::pair<int, int>;
     QList<QList<Pair>> rolls{{}};  // pictures of the dice at each pass, per throw
     QList<Pair> faces;
-    t.clock.onPass = [&] {
+    t.clock.onEvents = [&] {
       EXPECT_TRUE(f.Sai_Image(0).Visible() && f.Sai_Image(1).Visible());
       rolls.last().append({f.Sai_Image(0).PictureId(), f.Sai_Image(1).PictureId()});
     };

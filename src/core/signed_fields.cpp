@@ -1,4 +1,4 @@
-#include "dispatch/signed_fields.h"
+#include "core/signed_fields.h"
 
 #include <limits>
 

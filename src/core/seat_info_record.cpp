@@ -1,8 +1,9 @@
-#include "dispatch/seat_info_record.h"
+#include "core/seat_info_record.h"
 
 #include <QtDebug>
 
-#include "dispatch/packet_fields.h"
+#include "core/general_helpers.h"
+#include "core/packet_fields.h"
 
 namespace {
 
@@ -38,4 +39,12 @@ void DecodeSeatInfo(PlayerInfo& info, const Packet& packet) {
   info.VoiceSet = f.Latin1(210, 8);
   info.VoiceNumber = f.Latin1(218, 8);
   info.UserId = static_cast<double>(f.U64(226));
+}
+
+int PortraitIndex(const QString& faceCode) {
+  const QString number = faceCode.mid(1);
+  int index = (number.size() == 1 || number.size() == 2) && DigitsOnly(number) ? number.toInt() - 1 : -1;
+  if (index < 0 || index >= 10) index = 0;
+  if (!faceCode.isEmpty() && faceCode.at(0) == QLatin1Char('w')) index += 10;
+  return index;
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "dispatch/packet_fields.h"
+#include "core/packet_fields.h"
 
 // A signed 64-bit little-endian two's complement value at offset, kept whole.
 int64_t SignedLe64(const PacketFields& packet, int offset);

@@ -1,4 +1,4 @@
-#include "dispatch/packet_fields.h"
+#include "core/packet_fields.h"
 
 #include <QByteArray>
 #include <QtDebug>
