@@ -54,6 +54,17 @@ struct OwnedFrame : giflib_peer::Frame {
   }
 };
 
+// A frame of 256 colours in no order, whose code table fills and is cleared many times.
+OwnedFrame NoiseFrame(int width = 301, int height = 97, unsigned seed = 7) {
+  OwnedFrame noise;
+  noise.width = width;
+  noise.height = height;
+  std::mt19937 random(seed);
+  for (int i = 0; i < noise.width * noise.height; ++i) noise.indices.push_back(static_cast<std::uint8_t>(random() % 256));
+  noise.palette.assign(256, 0x808080);
+  return noise;
+}
+
 // Every frame giflib finds in the file; false when giflib refuses the file.
 bool SlurpWithGiflib(const Bytes& file, std::vector<OwnedFrame>* frames) {
   const giflib_peer::Slurped theirs = giflib_peer::SlurpFromMemory(file);
@@ -256,12 +267,7 @@ TEST(FrameEncoder, OutputBytesArePinned) {
     all_match &= encoded == pin.frames && hash == pin.hash;
   }
   // The noisy frame, whose table is cleared many times, on its own.
-  OwnedFrame noise;
-  noise.width = 301;
-  noise.height = 97;
-  std::mt19937 random(7);
-  for (int i = 0; i < noise.width * noise.height; ++i) noise.indices.push_back(static_cast<std::uint8_t>(random() % 256));
-  noise.palette.assign(256, 0x808080);
+  const OwnedFrame noise = NoiseFrame();
   const std::uint64_t noise_hash = MixInto(0xCBF29CE484222325ull, anigif::EncodeFrameGif(noise.View()));
   EXPECT_EQ(noise_hash, 0xA1A9032E1BE78ADEull);
   all_match &= noise_hash == 0xA1A9032E1BE78ADEull;
@@ -324,12 +330,7 @@ TEST(FrameEncoder, WritesTheLongestMatchOfEveryStringItAdded) {
   std::vector<OwnedFrame> frames;
   for (const char* file : {"harvesters.gif", "hibiscus.primitive.gif", "bricks-dither.gif"})
     ASSERT_TRUE(SlurpWithGiflib(ReadFile(GifDataDir() / file), &frames)) << file;
-  OwnedFrame noise;
-  noise.width = 301;
-  noise.height = 97;
-  std::mt19937 random(7);
-  for (int i = 0; i < noise.width * noise.height; ++i) noise.indices.push_back(static_cast<std::uint8_t>(random() % 256));
-  noise.palette.assign(256, 0x808080);
+  const OwnedFrame noise = NoiseFrame();
   frames.push_back(noise);
   for (std::size_t i = 0; i < frames.size(); ++i) {
     SCOPED_TRACE("frame " + std::to_string(i));
@@ -341,12 +342,7 @@ TEST(FrameEncoder, WritesTheLongestMatchOfEveryStringItAdded) {
 // The one-call form keeps its encoder from frame to frame: what a frame leaves in the table (a wide
 // palette's strings, a table filled past its clear) changes nothing in the next frame's file.
 TEST(FrameEncoder, AFrameIsWrittenAsByAFreshEncoder) {
-  OwnedFrame noise;
-  noise.width = 211;
-  noise.height = 83;
-  std::mt19937 random(11);
-  for (int i = 0; i < noise.width * noise.height; ++i) noise.indices.push_back(static_cast<std::uint8_t>(random() % 256));
-  noise.palette.assign(256, 0x808080);
+  OwnedFrame noise = NoiseFrame(211, 83, 11);
   OwnedFrame bands;
   bands.width = 90;
   bands.height = 40;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/ini_file.h"
+#include "support/board_names.h"
 #include "game_script.h"
 #include "input/claim_choices.h"
 #include "input/control_buttons.h"
@@ -110,8 +111,12 @@ struct TableSimGame : LoopbackTable, ::testing::Test {
     const qsizetype at = lines.indexOf("[" + winner.BracketText + "]" + winner.Nickname);
     ASSERT_GE(at, 0) << lines.join('|').toStdString();
     EXPECT_EQ(lines.value(at + 1), PatternLine(r.scores[w].items[0]) + QString::number(r.scores[p].fans));
-    if (r.win.discarder == 0) EXPECT_TRUE(lines.contains("   自摸：   1 番")) << lines.join('|').toStdString();
-    if (r.win.hardHu) EXPECT_TRUE(lines.contains("   硬胡：   1 番")) << lines.join('|').toStdString();
+    if (r.win.discarder == 0) {
+      EXPECT_TRUE(lines.contains("   自摸：   1 番")) << lines.join('|').toStdString();
+    }
+    if (r.win.hardHu) {
+      EXPECT_TRUE(lines.contains("   硬胡：   1 番")) << lines.join('|').toStdString();
+    }
   }
   void ExpectCashAsTheGameHasIt() {
     const std::array<qint64, 4> coins = game->Coins();
@@ -159,9 +164,7 @@ TEST_F(TableSimGame, TheWinDemoIsWonByThePlayerWhoDiscardsWhatItDraws) {
   ScoreBoard& board = ScoreWindow(client);
   EXPECT_EQ(board.ID(0).Caption(), "player1");
   EXPECT_EQ(client.results.WinnerSide, 0);
-  EXPECT_EQ(board.ID(0).palette().color(QPalette::WindowText), QColor(255, 0, 0)) << "the winner's name in red";
-  for (int side = 1; side < 4; ++side)
-    EXPECT_EQ(board.ID(side).palette().color(QPalette::WindowText), QColor(0, 255, 0)) << "side " << side;
+  EXPECT_EQ(NameColours(board), WinnerMarked(0)) << "the winner's name in red, the others' in green";
   const int won = result.scores[2].coins;
   EXPECT_GT(won, 0);
   EXPECT_EQ(board.State(4).List(0), QStringLiteral("最终分：%1金币").arg(won));
@@ -199,7 +202,7 @@ TEST_F(TableSimGame, ABotsWinNamesTheBotOnTheBoard) {
   EXPECT_EQ(client.results.WinnerSide, side);
   EXPECT_EQ(form.Words->PictureId(), client.display.ClaimWordPictures[7]) << "the bot's 胡";
   EXPECT_EQ(ScoreWindow(client).ID(side).Caption(), client.dispatch.SeatInfo[static_cast<size_t>(side)].Nickname);
-  EXPECT_EQ(ScoreWindow(client).ID(side).palette().color(QPalette::WindowText), QColor(255, 0, 0)) << "the bot in red";
+  EXPECT_EQ(NameColours(ScoreWindow(client)), WinnerMarked(side)) << "the bot in red";
   for (uint8_t payer : {1, 2, 4, 8})
     if (result.scores[static_cast<size_t>(table_sim::HandScript::IndexOf(payer))].coins < 0)
       ExpectWinnersSection(result, payer);

@@ -10,6 +10,7 @@
 #include "input/claim_choices.h"
 #include "results/claim_display.h"
 #include "results/score_board.h"
+#include "support/board_names.h"
 #include "results/single_kongs.h"
 #include "results/zhahu_notice.h"
 #include "sound/sound_engine.h"
@@ -502,12 +503,8 @@ TEST(ClaimWinner, TheFirstHuMarksTheWinner) {
   t.Action(0, ActionHu, 0, 0, 0);
   EXPECT_EQ(t.client.results.WinnerSide, 0);
   ScoreBoard& board = ScoreWindow(t.client);
-  const auto names = [&] {
-    std::array<QColor, 4> seen;
-    for (int k = 0; k < 4; ++k) seen[size_t(k)] = board.ID(k).palette().color(QPalette::WindowText);
-    return seen;
-  };
-  const std::array<QColor, 4> want = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0)};
+  const auto names = [&] { return NameColours(board); };
+  const std::array<QColor, 4> want = WinnerMarked(0);
   EXPECT_EQ(names(), want);
   const SeatRecord& me = t.Seat(0);
   forms::Image& end = t.SlotImg(0, me.FirstConcealed + me.ConcealedCount - 1);

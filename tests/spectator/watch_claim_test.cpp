@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "results/score_board.h"
+#include "support/board_names.h"
 #include "sound/disk_audio.h"
 #include "sound/sound_engine.h"
 #include "support/warning_capture.h"
@@ -148,12 +149,8 @@ TEST(WatchClaimShow, TheFirstHuMarksTheWinner) {
   EXPECT_EQ(t.fake.clock.SleptMs(), 0) << "the watched seat's hu shows no bubble";
   EXPECT_EQ(t.client.results.WinnerSide, 0);
   ScoreBoard& board = ScoreWindow(t.client);
-  const auto names = [&] {
-    std::array<QColor, 4> seen;
-    for (int k = 0; k < 4; ++k) seen[size_t(k)] = board.ID(k).palette().color(QPalette::WindowText);
-    return seen;
-  };
-  const std::array<QColor, 4> want = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 255, 0)};
+  const auto names = [&] { return NameColours(board); };
+  const std::array<QColor, 4> want = WinnerMarked(0);
   EXPECT_EQ(names(), want);
   t.Claim(2, ActionHu, 0, 0, 0);
   EXPECT_EQ(t.client.results.WinnerSide, 0) << "a later hu changes nothing";

@@ -41,16 +41,7 @@ void GameScript::OnPacket(const QByteArray& packet) {
     Say(QStringLiteral("game: %1 hands, idle limit %2").arg(options_.hands).arg(options_.idleLimit));
     if (options_.seatOnly) return;
     NewHand();
-    next_pending_ = true;
-    later(options_.handStartDelayMs, [this] {
-      next_pending_ = false;
-      if (!server_.Connected()) {
-        Say(QStringLiteral("game: the client left before the hand"));
-        return;
-      }
-      hand_->Start();
-      Settle();
-    });
+    StartHandLater(nullptr);
     return;
   }
   if (!seated_ || options_.seatOnly) return;
@@ -62,18 +53,26 @@ void GameScript::OnPacket(const QByteArray& packet) {
     BreakUp();
     return;
   }
-  next_pending_ = true;
-  later(options_.handStartDelayMs, [this] {
-    next_pending_ = false;
-    if (!server_.Connected()) {
-      Say(QStringLiteral("game: the client left before the hand"));
-      return;
-    }
+  StartHandLater([this] {
     // The records of the new hand carry the coins as the last hand left them.
     QByteArray records;
     for (uint8_t bit : {1, 2, 4, 8}) records += PlayerRecord(players_[static_cast<size_t>(HandScript::IndexOf(bit))], bit);
     server_.Send(records);
     NewHand();
+  });
+}
+
+// The next hand starts after the pause a server leaves, unless the client has gone by then;
+// `beforeHand` runs first (the records and the hand of a later deal).
+void GameScript::StartHandLater(std::function<void()> beforeHand) {
+  next_pending_ = true;
+  later(options_.handStartDelayMs, [this, beforeHand = std::move(beforeHand)] {
+    next_pending_ = false;
+    if (!server_.Connected()) {
+      Say(QStringLiteral("game: the client left before the hand"));
+      return;
+    }
+    if (beforeHand) beforeHand();
     hand_->Start();
     Settle();
   });

@@ -57,6 +57,7 @@ class GameScript {
     if (log) log(line);
   }
   void NewHand();
+  void StartHandLater(std::function<void()> beforeHand);
   // Settles a finished hand once: the coins, the dealer, the count of hands.
   void Settle();
   bool Over() const;
