@@ -48,6 +48,8 @@ else
   tree=${scratch:-$root/build/mutation-tree}
   mkdir -p "$tree"
   echo "mutations: copying the tree to $tree"
+  # Files since removed from the checkout must not stay in the copy; its build/ is kept for speed.
+  find "$tree" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
   (cd "$root" && tar --exclude=./.git --exclude=./build -cf - .) | (cd "$tree" && tar -xmf -)
   find "$tree/src" -name '*.mutation-original' -delete
 fi
