@@ -4,6 +4,7 @@
 
 #include "input/answer_steps.h"
 #include "input/claim_buttons.h"
+#include "input/control_buttons.h"
 #include "input/after_hand_reveal.h"
 #include "net/packet_codec.h"
 #include "results/zhahu_notice.h"
@@ -126,15 +127,7 @@ void LowerRaisedTile(Client& c, double x, double y) {
 void Pic1_MouseMove(Client& c, double x, double y) {
   MainForm* f = c.display.form;
   if (!f) return;
-  InputState& in = c.input;
-  for (int i = 0; i < 9; ++i) {
-    if (!in.ButtonHover[static_cast<size_t>(i)] || !f->AnNiu.Exists(i)) continue;
-    in.ButtonHover[static_cast<size_t>(i)] = 0;
-    int k = 2 * i + 2;
-    if (i < 2) k = 2 * i;
-    if (i == 2) k = c.dispatch.HandsPlayed < 1 && in.NotYetStarted ? 4 : 6;
-    LoadResourcePicture(c, c.display.ButtonPictures[static_cast<size_t>(k)], QStringLiteral("GIF"), &f->AnNiu(i));
-  }
+  for (int i = 0; i < 9; ++i) AnNiu_MouseLeave(c, i);
   if (Playing(c)) LowerRaisedTile(c, x, y);
   HidePlayerCard(c);
   HideItemVideo(c);
