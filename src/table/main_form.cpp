@@ -7,6 +7,7 @@
 
 #include "platform/resources.h"
 #include "table/picture_ids.h"
+#include "table/resource_pictures.h"
 
 using namespace forms;
 
@@ -61,12 +62,10 @@ void Design(Control* c, const char* name) {
   if (!picture.isNull()) c->SetPicture(picture, -1);
 }
 
-void DesignGif(Control* c, int id) {
-  // The resource loader's pictures are shared by every control that shows them.
-  static std::unordered_map<int, LazyPicture> pictures;
-  auto it = pictures.find(id);
-  if (it == pictures.end()) it = pictures.emplace(id, LazyPicture::FromGif(platform::ResourceGif(id))).first;
-  if (!it->second.isNull()) c->SetPicture(it->second, id);
+void DesignGif(Control* c, int16_t id) {
+  // The resource loader's pictures, shared by every control that shows them.
+  const LazyPicture& picture = ResourcePicture(id);
+  if (!picture.isNull()) c->SetPicture(picture, id);
 }
 
 }  // namespace

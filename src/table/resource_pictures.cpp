@@ -23,8 +23,6 @@ void BuildPictureTables(Client& client) {
   for (int i = 0; i < 6; ++i) d.SmallDicePictures[i] = id(kSmallDice, i);
 }
 
-namespace {
-
 // Each resource picture read once for the process, decoded when first drawn (no picture for an id
 // that has none): the wall and the hands show the same few pictures over and over, and every
 // control showing one shares it. Only the GUI thread loads pictures.
@@ -37,9 +35,7 @@ const forms::LazyPicture& ResourcePicture(int16_t id) {
   return pictures.emplace(id, picture).first->second;
 }
 
-}  // namespace
-
-int16_t LoadResourcePicture(Client& client, int16_t id, const QString& type, forms::Control* target) {
+int16_t LoadResourcePicture(Client& /*client*/, int16_t id, const QString& type, forms::Control* target) {
   if (!target || type.compare(QLatin1String("GIF"), Qt::CaseInsensitive) != 0) return 0;
   const forms::LazyPicture& picture = ResourcePicture(id);
   if (picture.isNull()) return 0;

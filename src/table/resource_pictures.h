@@ -9,14 +9,19 @@
 struct Client;
 namespace forms {
 class Control;
+class LazyPicture;
 }
 
 // Fills the picture id tables; the control buttons' set depends on ScaleX, so start-up calls it
 // after fixing the scale.
 void BuildPictureTables(Client& client);
 
-// Sets the embedded picture `id` of type `type` ("GIF") on `target`, straight from memory, decoded
-// once for the client's run. 1 when the picture was set; 0 when there is no such picture, the data is
+// The embedded picture `id`, read once for the process and decoded when first drawn; a null picture
+// for an id that has none or whose data is no picture.
+const forms::LazyPicture& ResourcePicture(int16_t id);
+
+// Sets the embedded picture `id` of type `type` ("GIF") on `target`, straight from memory, shared by
+// every control showing it. 1 when the picture was set; 0 when there is no such picture, the data is
 // no picture or the target has no picture property, and the target then keeps the picture it had.
 int16_t LoadResourcePicture(Client& client, int16_t id, const QString& type, forms::Control* target);
 
