@@ -15,8 +15,9 @@ constexpr qint64 kSocketCloseWaitMs = 2000;
 // because a peer that never completes the close must not hang the client.
 void WaitForSocketClosed(Client& c) {
   const qint64 start = c.clock().NowMs();
-  while (c.connection.Winsock1.Connected() && c.clock().NowMs() - start < kSocketCloseWaitMs)
-    c.clock().ProcessPendingEvents();
+  platform::WaitWhile(c.clock(), [&] {
+    return c.connection.Winsock1.Connected() && c.clock().NowMs() - start < kSocketCloseWaitMs;
+  });
 }
 
 void ClearSeatsAndPlayers(Client& c) {

@@ -194,13 +194,15 @@ void ConnectViaProxy(Client& client) {
 
   // Bounded, so that a dead proxy is reported and an attempt of the reconnect ends.
   const qint64 start = clock.NowMs();
-  while (!c.Winsock1.Connected()) {
+  platform::WaitWhile(clock, [&] {
+    const int state = c.Winsock1.State();
+    return !c.Winsock1.Connected() && state != platform::sckClosed && state != platform::sckError &&
+           clock.NowMs() - start <= kProxyConnectTimeoutMs;
+  });
+  if (!c.Winsock1.Connected()) {
     // Closed under the wait (the player left the table meanwhile): nothing to report.
     if (c.Winsock1.State() == platform::sckClosed) return;
-    if (c.Winsock1.State() == platform::sckError || clock.NowMs() - start > kProxyConnectTimeoutMs) {
-      return FailHandshake(client, kGreetingFailed);
-    }
-    clock.ProcessPendingEvents();
+    return FailHandshake(client, kGreetingFailed);
   }
 
   client.loop.LoginPending = -1;

@@ -124,12 +124,16 @@ void SleepSeconds(Clock& clock, float seconds) {
   if (ms > 0) clock.SleepMs(ms);
 }
 
+void WaitWhile(Clock& clock, const std::function<bool()>& going_on) {
+  clock.EnterWait();
+  while (going_on()) clock.ProcessPendingEvents();
+  clock.LeaveWait();
+}
+
 void WaitSeconds(Clock& clock, float seconds) {
   const double wanted_ms = static_cast<double>(seconds) * 1000.0;
   const qint64 start = clock.NowMs();
-  clock.EnterWait();
-  while (!(static_cast<double>(clock.NowMs() - start) > wanted_ms)) clock.ProcessPendingEvents();
-  clock.LeaveWait();
+  WaitWhile(clock, [&] { return !(static_cast<double>(clock.NowMs() - start) > wanted_ms); });
 }
 
 void Clock::LeaveWait() {

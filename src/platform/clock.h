@@ -43,7 +43,7 @@ class Clock {
   virtual qint64 TicksCountedThroughMs() const { return NowMs(); }
 
   // A wait hands control to the event loop, where a frame or a click could run a whole handler in
-  // the middle of the one that waits. WaitSeconds counts how deep the waits nest...
+  // the middle of the one that waits. WaitWhile counts how deep the waits nest...
   void EnterWait() { ++wait_depth_; }
   void LeaveWait();
   int WaitDepth() const { return wait_depth_; }
@@ -124,6 +124,9 @@ class TimerControl {
 
 // Blocks for the given seconds, to the nearest millisecond.
 void SleepSeconds(Clock& clock, float seconds);
+// Handles pending events over and over while going_on() holds (asked before each pass), counted as a
+// wait. Every loop over ProcessPendingEvents goes through here.
+void WaitWhile(Clock& clock, const std::function<bool()>& going_on);
 // Handles pending events over and over until more than the given time has passed.
 void WaitSeconds(Clock& clock, float seconds);
 

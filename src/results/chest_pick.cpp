@@ -191,5 +191,5 @@ bool MoveInSteps(Client& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int1
 
 void WaitMilliseconds(Client& c, int16_t ms) {
   const int64_t start = c.clock().NowMs();
-  while (c.clock().NowMs() - start < ms) c.clock().ProcessPendingEvents();
+  platform::WaitWhile(c.clock(), [&] { return c.clock().NowMs() - start < ms; });
 }

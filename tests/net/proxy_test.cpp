@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
+#include "lobby/lobby_window.h"
 #include "net/login_packet.h"
 #include "net/packet_codec.h"
 #include "net/socks5_proxy.h"
@@ -354,6 +355,36 @@ TEST(Socks5Handshake, ASocketClosedDuringTheWaitEndsItWithoutAFailure) {
   EXPECT_LT(p.fake.clock.NowMs() - start, 2100);
   EXPECT_TRUE(p.fake.boxes.texts.isEmpty()) << p.fake.boxes.texts.join(" ").toStdString();
   EXPECT_FALSE(p.client.loop.WatchConnection);
+}
+
+// Lobby frames that come while the attempt waits for the proxy wait for it to end, then run in the
+// order they came: the lobby's "entered" sees the login the attempt has started.
+TEST(Socks5Handshake, LobbyFramesDuringTheConnectWaitRunAfterItInOrder) {
+  ScriptedProxy proxy;
+  ProxyClient p(proxy.Port());
+  SubclassTableWindow(p.client);
+  int passes = 0;
+  bool ranInside = false;
+  p.fake.clock.onEvents = [&] {
+    if (++passes == 1) {
+      p.fake.lobby.onFrame(LobbyMsgEntered, 0, 0);
+      p.fake.lobby.onFrame(LobbyMsgBusy, 0, 0);
+    }
+    ranInside = ranInside || !p.fake.lobby.frames.isEmpty();
+  };
+  ConnectViaProxy(p.client);
+  p.fake.clock.onEvents = {};
+  ASSERT_GE(passes, 1);
+  EXPECT_FALSE(ranInside) << "a frame ran inside the wait";
+  EXPECT_EQ(p.client.connection.SocksStep, kSocksGreetingSent) << "the wait ended on the connection";
+  ASSERT_TRUE(WaitUntil([&] { return p.fake.lobby.frames.size() >= 2; }));
+  EXPECT_EQ(p.fake.lobby.Messages(), (QList<quint32>{LobbyMsgLoggingIn, LobbyMsgFree}));
+  ASSERT_TRUE(proxy.ExpectWrite(kGreeting, "greeting"));
+  ASSERT_TRUE(proxy.Give(kChooseNone));
+  ASSERT_TRUE(proxy.ExpectWrite(kConnectRequest, "CONNECT"));
+  ASSERT_TRUE(proxy.Give(kConnectedIpv4));
+  EXPECT_TRUE(proxy.ExpectWrite(ProxyBytes::Field(p.Login(), "login packet"), "login packet"));
+  EXPECT_EQ(p.fake.lobby.Messages(), (QList<quint32>{LobbyMsgLoggingIn, LobbyMsgFree, LobbyMsgEntered}));
 }
 
 // Through a real SOCKS5 server.
