@@ -10,7 +10,7 @@
 #include "dispatch/dispatcher.h"
 #include "fake_platform.h"
 #include "net/packet_codec.h"
-#include "social/item_plugin.h"
+#include "plugin/item_plugin.h"
 #include "state/client.h"
 
 namespace {

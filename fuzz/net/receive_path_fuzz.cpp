@@ -10,8 +10,8 @@
 #include "fake_platform.h"
 #include "net/packet_codec.h"
 #include "net/socket_events.h"
+#include "plugin/item_plugin.h"
 #include "session/packet_intake.h"
-#include "social/item_plugin.h"
 #include "state/client.h"
 
 namespace {

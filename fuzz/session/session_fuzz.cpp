@@ -19,16 +19,16 @@
 #include <vector>
 
 #include "dispatch/dispatcher.h"
-#include "forms/controls.h"
 #include "fake_platform.h"
+#include "forms/controls.h"
 #include "net/packet_codec.h"
 #include "net/reconnect.h"
 #include "net/socket_events.h"
+#include "plugin/item_plugin.h"
 #include "results/hand_archive.h"
 #include "results/hero_board.h"
 #include "session/packet_intake.h"
 #include "social/chat_window.h"
-#include "social/item_plugin.h"
 #include "social/player_card.h"
 #include "social/quick_phrases.h"
 #include "social/speech_bubbles.h"

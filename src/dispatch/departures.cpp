@@ -8,7 +8,7 @@
 #include "dispatch/table_state.h"
 #include "dispatch/wealth_label.h"
 #include "lobby/table_reset.h"
-#include "social/item_plugin_link.h"
+#include "plugin/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/table_clearing.h"

@@ -1,7 +1,7 @@
 #include "dispatch/seat_names.h"
 
 #include "core/general_helpers.h"
-#include "social/item_plugin_link.h"
+#include "plugin/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/table_view.h"

@@ -1,7 +1,7 @@
 #include "dispatch/table_messages.h"
 
 #include "lobby/lobby_window.h"
-#include "social/item_plugin_link.h"
+#include "plugin/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/table_clearing.h"

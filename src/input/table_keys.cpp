@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "net/lobby_calls.h"
+#include "plugin/item_plugin_link.h"
 #include "results/hero_board.h"
 #include "social/chat_window.h"
-#include "social/item_plugin_link.h"
 #include "social/key_hook.h"
 #include "social/player_card.h"
 #include "social/quick_phrases.h"

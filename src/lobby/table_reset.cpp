@@ -1,8 +1,8 @@
 #include "lobby/table_reset.h"
 
 #include "net/packet_codec.h"
+#include "plugin/item_plugin_link.h"
 #include "results/hand_archive.h"
-#include "social/item_plugin_link.h"
 #include "social/speech_bubbles.h"
 #include "state/client.h"
 #include "table/table_view.h"

@@ -4,9 +4,9 @@
 #include <QtDebug>
 #include <cmath>
 
+#include "plugin/item_plugin_link.h"
 #include "results/coin_count_up.h"
 #include "results/item_plugin_step.h"
-#include "social/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
 

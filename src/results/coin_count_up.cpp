@@ -6,11 +6,11 @@
 
 #include "core/general_helpers.h"
 #include "platform/clock.h"
+#include "plugin/item_plugin_link.h"
 #include "results/chest_pick.h"
 #include "results/hand_result.h"
 #include "results/item_plugin_step.h"
 #include "social/chat_line.h"
-#include "social/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
 

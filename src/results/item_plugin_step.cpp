@@ -1,10 +1,10 @@
 #include "results/item_plugin_step.h"
 
+#include "plugin/item_plugin.h"
+#include "plugin/item_plugin_link.h"
 #include "results/chest_pick.h"
 #include "results/drawn_hand_board.h"
 #include "results/hand_result.h"
-#include "social/item_plugin.h"
-#include "social/item_plugin_link.h"
 #include "state/client.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/general_helpers.h"
+#include "plugin/item_plugin_link.h"
 #include "results/score_board.h"
-#include "social/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"

@@ -3,8 +3,8 @@
 #include "core/general_helpers.h"
 #include "core/tiles.h"
 #include "net/packet_codec.h"
+#include "plugin/item_plugin.h"
 #include "social/chat_line.h"
-#include "social/item_plugin.h"
 #include "state/client.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "net/packet_codec.h"
 #include "net/reconnect.h"
 #include "platform/single_instance.h"
+#include "plugin/item_plugin_link.h"
 #include "results/zhahu_notice.h"
 #include "session/command_line.h"
 #include "session/main_loop.h"
 #include "session/window_geometry.h"
-#include "social/item_plugin_link.h"
 #include "social/social_controls.h"
 #include "social/speech_bubbles.h"
 #include "sound/sound_engine.h"
@@ -214,6 +214,7 @@ void Form_Load(Client& c, const QString& commandLine) {
     InstallTableKeys(c);
     InstallControlButtons(c);
     InstallSocialControls(c);
+    InstallItemPluginControls(c);
   }
   c.table.SeatTable[0].SeatBit = 0;
   c.dispatch.Reconnected = 0;

@@ -2,7 +2,6 @@
 
 #include "social/chat_send.h"
 #include "social/chat_window.h"
-#include "social/item_plugin_link.h"
 #include "social/player_card.h"
 #include "social/quick_phrases.h"
 
@@ -11,5 +10,4 @@ void InstallSocialControls(Client& c) {
   InstallChatWindow(c);
   InstallQuickPhrases(c);
   InstallPlayerCard(c);
-  InstallItemPluginControls(c);
 }

@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 
-class ItemPluginObject;  // social/item_plugin.h
+class ItemPluginObject;  // plugin/item_plugin.h
 class TalkForm;          // social/chat_window.h
 class HuifuForm;         // social/quick_phrases.h
 class SpeakBoxForm;      // social/speech_bubbles.h

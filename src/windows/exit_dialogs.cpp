@@ -5,7 +5,7 @@
 #include "lobby/lobby_window.h"
 #include "lobby/table_reset.h"
 #include "net/reconnect.h"
-#include "social/item_plugin_link.h"
+#include "plugin/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"

@@ -1,7 +1,7 @@
 #include "windows/vos_set.h"
 
 
-#include "social/item_plugin_link.h"
+#include "plugin/item_plugin_link.h"
 #include "sound/sound_engine.h"
 #include "state/client.h"
 #include "table/main_form.h"

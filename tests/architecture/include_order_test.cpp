@@ -8,7 +8,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,15 +17,23 @@ namespace {
 
 struct Layer {
   int rank = 0;
-  std::set<std::string> mayUse;
-  bool everything = false;
+  // Each folder the layer may use, with the reason the table gives beside it ("" for none).
+  std::map<std::string, std::string> mayUse;
 };
 
-// The rows of the layer table: | rank | `folder/` | what it holds | may use |
+std::string Trimmed(const std::string& text) {
+  const auto b = text.find_first_not_of(" \t");
+  const auto e = text.find_last_not_of(" \t");
+  return b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+}
+
+// The rows of the layer table: | rank | `folder/` | what it holds | may use |, the last a list of
+// "folder" or "folder (reason)" separated by commas.
 std::map<std::string, Layer> ReadLayers(const fs::path& doc) {
   std::map<std::string, Layer> layers;
   std::ifstream in(doc);
   const std::regex row(R"(^\|\s*(\d+)\s*\|\s*`([a-z_]+)/`\s*\|[^|]*\|\s*([^|]*)\|\s*$)");
+  const std::regex grant(R"(\s*([a-z_]+)\s*(?:\(([^()]*)\))?\s*(?:,|$))");
   std::string line;
   while (std::getline(in, line)) {
     std::smatch m;
@@ -34,14 +41,8 @@ std::map<std::string, Layer> ReadLayers(const fs::path& doc) {
     Layer layer;
     layer.rank = std::stoi(m[1]);
     const std::string uses = m[3];
-    layer.everything = uses.find("every folder") != std::string::npos;
-    std::stringstream names(layer.everything ? std::string() : uses);
-    std::string name;
-    while (std::getline(names, name, ',')) {
-      const auto b = name.find_first_not_of(" \t");
-      const auto e = name.find_last_not_of(" \t");
-      if (b != std::string::npos && name.substr(b, e - b + 1) != "—") layer.mayUse.insert(name.substr(b, e - b + 1));
-    }
+    for (std::sregex_iterator g(uses.begin(), uses.end(), grant), end; g != end; ++g)
+      layer.mayUse[(*g)[1]] = Trimmed((*g)[2]);
     layers[m[2]] = layer;
   }
   return layers;
@@ -85,7 +86,7 @@ TEST(IncludeOrder, EveryFolderOfSrcIsALayerThatUsesOnlyLayersAboveIt) {
     EXPECT_TRUE(layers.count(folder)) << "src/" << folder << "/ is not in docs/architecture.md's layer table";
   }
   for (const auto& [folder, layer] : layers) {
-    for (const std::string& used : layer.mayUse) {
+    for (const auto& [used, reason] : layer.mayUse) {
       const auto it = layers.find(used);
       ASSERT_NE(it, layers.end()) << folder << "/ may use " << used << "/, which is no layer";
       EXPECT_LT(it->second.rank, layer.rank) << folder << "/ may use " << used << "/, which lies below it";
@@ -102,8 +103,27 @@ TEST(IncludeOrder, NoIncludeGoesAgainstTheLayers) {
     const auto it = layers.find(inc.folder);
     if (it == layers.end()) continue;  // reported by the test above
     const Layer& layer = it->second;
-    EXPECT_TRUE(layer.everything || layer.mayUse.count(inc.target))
+    EXPECT_TRUE(layer.mayUse.count(inc.target))
         << inc.file << ":" << inc.line << ": " << inc.folder << "/ may not include " << inc.target << "/";
+  }
+}
+
+// The table says what is used: a folder a layer may use is included by at least one of its files,
+// and one included by only one or two says why beside it.
+TEST(IncludeOrder, EveryGrantIsUsedAndANarrowOneSaysWhy) {
+  const auto layers = ReadLayers(kRoot / "docs/architecture.md");
+  std::map<std::pair<std::string, std::string>, std::set<std::string>> users;
+  for (const Include& inc : ReadIncludes(kRoot / "src"))
+    if (inc.target != inc.folder) users[{inc.folder, inc.target}].insert(inc.file);
+  for (const auto& [folder, layer] : layers) {
+    for (const auto& [used, reason] : layer.mayUse) {
+      const auto files = users[{folder, used}];
+      EXPECT_FALSE(files.empty()) << folder << "/ may use " << used << "/, which none of its files includes";
+      if (!files.empty() && files.size() <= 2)
+        EXPECT_FALSE(reason.empty()) << folder << "/ uses " << used << "/ in " << *files.begin()
+                                     << (files.size() == 2 ? " and " + *files.rbegin() : std::string())
+                                     << " only: the table gives no reason";
+    }
   }
 }
 

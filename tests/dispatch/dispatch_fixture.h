@@ -10,7 +10,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "packet_builder.h"
-#include "social/item_plugin.h"
+#include "plugin/item_plugin.h"
 #include "table/table_fixture.h"
 #include "windows/exit_dialogs.h"
 

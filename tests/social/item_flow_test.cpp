@@ -16,6 +16,7 @@
 #include "core/general_helpers.h"
 #include "forms/fonts.h"
 
+#include "plugin/item_plugin_link.h"
 #include "plugin_table.h"
 #include "results/chest_pick.h"
 #include "results/coin_count_up.h"
@@ -23,7 +24,6 @@
 #include "results/hero_board.h"
 #include "results/item_plugin_step.h"
 #include "results/score_board.h"
-#include "social/item_plugin_link.h"
 
 namespace {
 

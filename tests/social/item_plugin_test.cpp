@@ -8,11 +8,11 @@
 #include <deque>
 
 #include "chat_table.h"
-#include "results/item_plugin_step.h"
+#include "plugin/hosted_item_plugin.h"
+#include "plugin/item_plugin.h"
+#include "plugin/item_plugin_link.h"
 #include "plugin_table.h"
-#include "social/hosted_item_plugin.h"
-#include "social/item_plugin.h"
-#include "social/item_plugin_link.h"
+#include "results/item_plugin_step.h"
 #include "social/player_card.h"
 #include "warning_capture.h"
 

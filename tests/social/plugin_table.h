@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "chat_table.h"
+#include "plugin/item_plugin_link.h"
 #include "scripted_plugin.h"
-#include "social/item_plugin_link.h"
 #include "state/client.h"
 
 namespace plugin_testing {
@@ -31,6 +31,7 @@ inline int32_t ChestLayoutAnswer(mj_var* a, int32_t, mj_var* r, int32_t chestRow
 
 struct PluginTable : ChatTable {
   PluginTable() {
+    InstallItemPluginControls(client);
     client.connection.ProgramFolder = folder.path();
     client.connection.LoginPassword = QStringLiteral("secret");
     client.connection.ItemPluginArg = -7;

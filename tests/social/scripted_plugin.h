@@ -15,7 +15,7 @@
 #include <map>
 #include <vector>
 
-#include "social/mj_plugin_abi.h"
+#include "plugin/mj_plugin_abi.h"
 
 namespace plugin_testing {
 

@@ -6,7 +6,7 @@
 
 #include <string.h>
 
-#include "social/mj_plugin_abi.h"
+#include "plugin/mj_plugin_abi.h"
 
 #ifndef FAKE_ABI
 #define FAKE_ABI MJ_PLUGIN_ABI_VERSION

@@ -1,4 +1,4 @@
-#include "social/plugin_host.h"
+#include "plugin/plugin_host.h"
 
 #include <dlfcn.h>
 

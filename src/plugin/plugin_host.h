@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "social/plugin_value.h"
+#include "plugin/plugin_value.h"
 
 class PluginLibrary;
 

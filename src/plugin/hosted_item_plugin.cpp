@@ -1,4 +1,4 @@
-#include "social/hosted_item_plugin.h"
+#include "plugin/hosted_item_plugin.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "social/item_plugin.h"
-#include "social/plugin_host.h"
+#include "plugin/item_plugin.h"
+#include "plugin/plugin_host.h"
 
 class HostedItemPlugin final : public ItemPluginObject {
  public:

@@ -1,4 +1,4 @@
-#include "social/plugin_value.h"
+#include "plugin/plugin_value.h"
 
 PluginValue PluginValue::String(const QString& v, bool ref) {
   PluginValue out;

@@ -1,4 +1,4 @@
-#include "social/item_plugin_link.h"
+#include "plugin/item_plugin_link.h"
 
 #include <QtDebug>
 #include <algorithm>
@@ -6,10 +6,10 @@
 
 #include "core/general_helpers.h"
 #include "net/packet_codec.h"
+#include "plugin/hosted_item_plugin.h"
+#include "plugin/item_plugin.h"
 #include "social/chat_line.h"
 #include "social/chat_send.h"
-#include "social/hosted_item_plugin.h"
-#include "social/item_plugin.h"
 #include "social/player_card.h"
 #include "state/client.h"
 #include "table/main_form.h"

@@ -1,4 +1,4 @@
-#include "social/item_plugin.h"
+#include "plugin/item_plugin.h"
 
 #include "state/client.h"
 

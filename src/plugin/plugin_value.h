@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "social/mj_plugin_abi.h"
+#include "plugin/mj_plugin_abi.h"
 
 struct PluginValue {
   int32_t kind = MJ_MISSING;
