@@ -15,6 +15,7 @@
 
 #include "core/general_helpers.h"
 #include "forms/fonts.h"
+#include "lobby/lobby_window.h"
 
 #include "plugin/item_plugin_link.h"
 #include "plugin_table.h"
@@ -324,6 +325,31 @@ TEST(CoinCountUp, AShutDownDuringTheFlightStopsTheMove) {
   if (chest) {
     EXPECT_EQ(chest->Left(), 220 + (475 - 220) / 5.0) << "the move stops after the step that removed it";
   }
+  EXPECT_EQ(t.client.social.ItemPluginState, PluginStopped);
+}
+
+// A lobby frame that comes while a chest flies waits for the flight: its reset, which shuts the
+// plug-in down and removes the chests, would otherwise pull the chest away under the move.
+TEST(CoinCountUp, ALobbyFrameDuringTheFlightRunsAfterIt) {
+  FlowTable t;
+  t.info.names[0] = "我";
+  t.Tick();
+  SubclassTableWindow(t.client);
+  int passes = 0;
+  bool ranInside = false;
+  t.fake.clock.onEvents = [&] {
+    if (++passes == 1) t.fake.lobby.onFrame(LobbyMsgFree, 0, 0);
+    ranInside = ranInside || !t.fake.lobby.frames.isEmpty() || t.client.social.ItemPluginState <= 0;
+  };
+  QTest::mouseClick(&t.form.ImgProp(2), Qt::LeftButton);
+  t.fake.clock.onEvents = {};
+  ASSERT_GT(passes, 1);
+  EXPECT_FALSE(ranInside) << "the frame ran during the flight";
+  EXPECT_EQ(t.client.social.CountUpRunning, -1) << "the flight ended and the count-up began";
+  EXPECT_TRUE(t.fake.lobby.frames.isEmpty());
+
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(t.fake.lobby.Messages(), QList<quint32>{LobbyMsgFree}) << "the frame ran after it";
   EXPECT_EQ(t.client.social.ItemPluginState, PluginStopped);
 }
 
