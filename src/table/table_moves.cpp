@@ -83,6 +83,24 @@ DiscardMove DiscardFromRow(TableModel& t, int side, TileCode tile, bool forgetLa
   return move;
 }
 
+RiverMove PutInRiver(TableModel& t, int side, int16_t image, int w, int h, double scaleX, double scaleY) {
+  RiverMove move;
+  if (side < 0 || side >= kSeats) return move;
+  SeatRecord& r = t.SeatTable[static_cast<size_t>(side)];
+  move.at = {r.RiverX, r.RiverY, r.RiverRowX, r.RiverRowY};
+  if (side == 3) {
+    if (t.RightRiverCount < 0) t.RightRiverCount = 0;
+    move.rightRecorded = t.RightRiverCount < kRightRiverImages;
+    if (move.rightRecorded) t.RightRiverImages[static_cast<size_t>(t.RightRiverCount++)] = image;
+  }
+  t.LastRiverX = r.RiverX;
+  t.LastRiverY = r.RiverY;
+  const RiverCursor next = NextRiverPlace(side, move.at, w, h, scaleX, scaleY);
+  r.RiverX = next.x;
+  r.RiverY = next.y;
+  return move;
+}
+
 void ExpectReplacementDraw(TableModel& t) {
   t.DrawFromFront = 0;
   t.SkipRiverPlacement = -1;

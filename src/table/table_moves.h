@@ -9,6 +9,7 @@
 
 #include "core/tiles.h"
 #include "state/table_state.h"
+#include "table/tile_places.h"
 
 // The rows of SpecialKongStacks: four per kind of single-tile kong.
 inline constexpr int kRedRows = 0, kWildRows = 4, kPiziRows = 8, kRowsPerKind = 4;
@@ -62,6 +63,15 @@ void NoteDiscard(TableModel& table, int side, TileCode tile);
 // such a tile (an empty row, one past the slots, a slot without a wall image) the row stays;
 // `forgetLast` then clears LastTileImage, so a claim takes back nothing.
 DiscardMove DiscardFromRow(TableModel& table, int side, TileCode tile, bool forgetLast);
+
+struct RiverMove {
+  RiverCursor at;              // where the tile lies
+  bool rightRecorded = false;  // side 3: the image joined RightRiverImages (false when it is full)
+};
+// `image` goes into side's river at its cursor: LastRiverX/LastRiverY keep the place for a claim to
+// take back, the cursor moves past it (w and h the river tile size in whole pixels), and side 3's
+// river records the image for its stacking.
+RiverMove PutInRiver(TableModel& table, int side, int16_t image, int w, int h, double scaleX, double scaleY);
 
 // A kong took the tile in play: it is not placed in a river and the next draw comes from the back.
 void ExpectReplacementDraw(TableModel& table);

@@ -380,3 +380,37 @@ TEST(ChiOptionsSearch, OptionsTheSortedRowGives) {
   past.FirstConcealed = 16;
   EXPECT_EQ(FindChiOptions(past, 0x83, 0x23).entries, 0) << "a row past the slots is not read";
 }
+
+TEST(TableMoves, ARiverTileTakesTheCursorAndMovesItOn) {
+  struct Row {
+    const char* name;
+    int side;
+    int16_t right_count;
+    bool recorded;
+    int16_t count_after;
+  } rows[] = {
+      {"the left river", 1, 5, false, 5},
+      {"the right river records its image", 3, 5, true, 6},
+      {"a count below 0 starts again at 0", 3, -2, true, 1},
+      {"a full right river records no more", 3, kRightRiverImages, false, kRightRiverImages},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TableModel t;
+    SeatRecord& s = t.SeatTable[r.side];
+    s.RiverX = 300, s.RiverY = 200, s.RiverRowX = 300, s.RiverRowY = 200;
+    t.RightRiverCount = r.right_count;
+    const RiverCursor at{300, 200, 300, 200};
+    const RiverMove move = PutInRiver(t, r.side, 77, 30, 40, 1.0, 1.0);
+    EXPECT_EQ(move.at, at);
+    EXPECT_EQ(move.rightRecorded, r.recorded);
+    EXPECT_EQ(t.LastRiverX, 300);
+    EXPECT_EQ(t.LastRiverY, 200);
+    const RiverCursor next = NextRiverPlace(r.side, at, 30, 40, 1.0, 1.0);
+    EXPECT_NE(next, at);
+    EXPECT_EQ(s.RiverX, next.x);
+    EXPECT_EQ(s.RiverY, next.y);
+    EXPECT_EQ(t.RightRiverCount, r.count_after);
+    if (r.recorded) EXPECT_EQ(t.RightRiverImages[r.count_after - 1], 77);
+  }
+}
