@@ -208,3 +208,29 @@ SingleKongMove SingleKong(TableModel& t, int side, TileCode tile) {
   ++KongCount(s, move.stack);
   return move;
 }
+
+SingleKongMove WatchedSingleKong(TableModel& t, int side, TileCode tile) {
+  SingleKongMove move;
+  if (side < 0 || side >= kSeats) return move;
+  SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
+  const int l = s.LastMeldSlot, last = RowEnd(s);
+  if (l - 2 < 0 || l >= kSlots || last < 0) return move;
+  move.done = true;
+  t.DrawFromFront = 0;
+  SlotAt(s, l - 2) = SlotAt(s, last);
+  move.image = SlotAt(s, l - 2).Image;
+  --s.ConcealedCount;
+  const bool red = tile == RedDragonTile && s.RedKongs >= 0 && s.RedKongs < kRowsPerKind;
+  const bool wild = !red && tile != RedDragonTile && tile == t.WildTile && s.WildKongs >= 0 && s.WildKongs < kRowsPerKind;
+  if (tile == RedDragonTile && s.RedKongs == 0) s.Slots[0] = SlotAt(s, l - 2);
+  if (!red && !wild) {
+    move.pengSlot = PengSlotOf(s, tile, 2);
+    return move;
+  }
+  move.stack = red ? KongStack::Red : KongStack::Wild;
+  move.height = KongCount(s, move.stack);
+  t.SpecialKongStacks[static_cast<size_t>(FirstStackRow(move.stack) + move.height)][static_cast<size_t>(side)] =
+      move.image;
+  ++KongCount(s, move.stack);
+  return move;
+}

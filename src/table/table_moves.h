@@ -115,6 +115,11 @@ struct SingleKongMove {
 // also in slot 0), a plain one on its peng. The local seat's row is closed up by its own routine.
 SingleKongMove SingleKong(TableModel& table, int side, TileCode tile);
 
+// The watch view's single-tile kong: any seat's last row tile goes to meld slot L - 2 and the next
+// draw comes from the back. Only the red dragon and the wild tile have stacks (the red one also in
+// slot 0 for its first kong); a fifth kong of a kind, and any other tile, goes onto its peng.
+SingleKongMove WatchedSingleKong(TableModel& table, int side, TileCode tile);
+
 // The first slot of the seat's peng of `tile`, its melds from slot `firstMeld` in steps of three;
 // -1 without one.
 int PengSlotOf(const SeatRecord& seat, TileCode tile, int firstMeld);

@@ -411,6 +411,62 @@ TEST(TableMoves, ARiverTileTakesTheCursorAndMovesItOn) {
     EXPECT_EQ(s.RiverX, next.x);
     EXPECT_EQ(s.RiverY, next.y);
     EXPECT_EQ(t.RightRiverCount, r.count_after);
-    if (r.recorded) EXPECT_EQ(t.RightRiverImages[r.count_after - 1], 77);
+    if (r.recorded) {
+      EXPECT_EQ(t.RightRiverImages[r.count_after - 1], 77);
+    }
   }
+}
+
+TEST(TableMoves, TheWatchViewsSingleTileKongs) {
+  struct Row {
+    const char* name;
+    int side;
+    TileCode tile;
+    int16_t kongs_before;  // red for the red dragon, wild otherwise
+    KongStack stack;
+    int stack_row;
+    bool in_slot_0;
+    int peng_slot;
+  } rows[] = {
+      {"a first red dragon", 2, RedDragonTile, 0, KongStack::Red, 0, true, -1},
+      {"a third red dragon", 0, RedDragonTile, 2, KongStack::Red, 2, false, -1},
+      {"a fifth red dragon goes onto its peng", 1, RedDragonTile, 4, KongStack::None, -1, false, 5},
+      {"a wild tile, also of the top seat", 2, 0x83, 1, KongStack::Wild, 5, false, -1},
+      {"a fifth wild tile has no stack row", 1, 0x83, 4, KongStack::None, -1, false, -1},
+      {"the pizi tile has no stack", 3, 0x16, 0, KongStack::None, -1, false, -1},
+      {"the fourth tile of a peng", 3, 0x26, 0, KongStack::None, -1, false, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TableModel t;
+    t.WildTile = 0x83;
+    t.PiziTile = 0x16;
+    SeatRecord& s = t.SeatTable[r.side];
+    // Pengs of 0x26 at slots 2..4 and of the red dragon at 5..7; the row from 10.
+    s = Seat(7, 10);
+    s.FirstConcealed = 10;
+    for (int k = 2; k <= 7; ++k) s.Slots[k] = {SlotPeng, k < 5 ? TileCode{0x26} : RedDragonTile, int16_t(40 + k)};
+    (r.tile == RedDragonTile ? s.RedKongs : s.WildKongs) = r.kongs_before;
+    const SeatRecord before = s;
+    const SingleKongMove move = WatchedSingleKong(t, r.side, r.tile);
+    ASSERT_TRUE(move.done);
+    EXPECT_EQ(move.stack, r.stack);
+    EXPECT_EQ(move.image, before.Slots[16].Image);
+    EXPECT_EQ(s.Slots[8].Image, before.Slots[16].Image);
+    EXPECT_EQ(s.ConcealedCount, 6) << "every seat's row, the watched seat's too";
+    EXPECT_EQ(t.DrawFromFront, 0);
+    EXPECT_EQ(t.SkipRiverPlacement, 0) << "the watch view places no river tile at the draw";
+    EXPECT_EQ(move.pengSlot, r.peng_slot);
+    for (int row = 0; row < kStackRows; ++row)
+      EXPECT_EQ(t.SpecialKongStacks[row][r.side], row == r.stack_row ? move.image : 0) << row;
+    if (r.stack != KongStack::None) {
+      EXPECT_EQ(move.height, r.kongs_before);
+      EXPECT_EQ(KongCount(s, r.stack), r.kongs_before + 1);
+    }
+    EXPECT_EQ(s.Slots[0].Image, r.in_slot_0 ? move.image : before.Slots[0].Image);
+  }
+  TableModel t;
+  t.SeatTable[1] = Seat(0);
+  EXPECT_FALSE(WatchedSingleKong(t, 1, RedDragonTile).done) << "an empty row sets nothing aside";
+  EXPECT_EQ(t.DrawFromFront, -1);
 }
