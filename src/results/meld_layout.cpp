@@ -53,7 +53,7 @@ void PlaceChiPengMeld(Client& c, int side, int16_t action, const std::array<int1
       ShowOwnChi(c, c.input.ChiSlots[0], c.input.ChiSlots[1], tiles);
     else
       ShowOwnPeng(c, tiles);
-    CountOwnMeld(s, 2);
+    CountMeld(s, 2);
     return;
   }
   const MeldMove move = MeldChiPeng(c.table, side, action, tiles);
@@ -93,7 +93,7 @@ void PlaceKongMeld(Client& c, int side, int16_t action, const std::array<int16_t
       ShowOwnConcealedKong(c, c.input.KongSlots[0], tiles);
     else
       ShowOwnExposedKong(c, c.input.KongSlots[0], tiles);
-    CountOwnMeld(s, concealed ? 4 : 3);
+    CountMeld(s, concealed ? 4 : 3);
     return;
   }
   const MeldMove move = MeldKong(c.table, side, concealed);

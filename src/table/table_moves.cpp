@@ -111,7 +111,7 @@ bool MeldFits(const SeatRecord& s, int taken) {
   return l - 2 >= 0 && l + 3 <= kSlots - 1 && f >= 0 && c >= taken && f + c <= kSlots;
 }
 
-void CountOwnMeld(SeatRecord& s, int taken) {
+void CountMeld(SeatRecord& s, int taken) {
   s.ConcealedCount = static_cast<int16_t>(s.ConcealedCount - taken);
   s.FirstConcealed += 3;
   s.LastMeldSlot += 3;
@@ -131,7 +131,7 @@ MeldMove MeldChiPeng(TableModel& t, int side, int16_t action, const std::array<i
     for (int k = 0; k < 3; ++k)
       SlotAt(s, l - 2 + k) = HandSlot{SlotPeng, tiles[static_cast<size_t>(k)], SlotAt(s, l - 2 + k).Image};
   SlotAt(s, f + n) = SlotAt(s, f + 2);
-  CountOwnMeld(s, 2);
+  CountMeld(s, 2);
   return {true, l, s.FirstConcealed + s.ConcealedCount - 1, -1};
 }
 
@@ -151,7 +151,7 @@ MeldMove MeldKong(TableModel& t, int side, bool concealed) {
     t.LastTileImage = move.fourth;
   }
   // The row starts three slots on: three tiles went into the meld, a concealed kong's fourth too.
-  CountOwnMeld(s, concealed ? 4 : 3);
+  CountMeld(s, concealed ? 4 : 3);
   return move;
 }
 

@@ -2,7 +2,8 @@
 // The table's moves on its model alone: a tile taken from the wall, tiles dealt or drawn into a
 // hand, a discard, another seat's claimed meld, a single-tile kong. Each changes only the
 // TableModel and returns what moved, so the display draws just that and a table of cases tests the
-// rule without a window. A move that does not fit the model changes nothing and says so.
+// rule without a window. A move that does not fit the model says so and leaves the model as it was,
+// but for what its comment names.
 
 #include <array>
 #include <cstdint>
@@ -34,7 +35,7 @@ struct DealtTile {
 };
 
 struct DealMove {
-  bool done = false;  // false: nothing changed
+  bool done = false;  // false: refused, the wall and the row as they were
   bool fromBack = false;
   bool draw = false;  // one tile; a deal is four
   int previous = 0;   // the row's tile count before the move
@@ -47,8 +48,8 @@ struct DealMove {
 // bytes, read for side 0 only (a deal uses all four, a draw codes[3]). DrawFromFront is -1 after.
 DealMove DealTiles(TableModel& table, int side, int count, const std::array<int16_t, 4>& codes, DealRule rule);
 
-// The side's row with room after its end: the slot a tile put there takes, the row one longer;
-// -1 (nothing changed) when the row does not lie in the slots or is full.
+// A concealed tile after the end of the seat's row: its slot, the row one longer; -1 (nothing
+// changed) when the row does not lie in the slots or is full.
 int PutInRow(SeatRecord& seat, int16_t image, TileCode tile);
 
 struct DiscardMove {
@@ -79,9 +80,9 @@ void ExpectReplacementDraw(TableModel& table);
 // The meld slots L - 2..L and L + 3 lie in the slots, and the row from FirstConcealed holds at least
 // `taken` tiles within them.
 bool MeldFits(const SeatRecord& seat, int taken);
-// After the local seat's own routines laid out a meld that took `taken` row tiles: the row starts
-// three slots on and the next meld is three slots on.
-void CountOwnMeld(SeatRecord& seat, int taken);
+// A meld took `taken` row tiles: the row starts three slots on, and so does the next meld. The
+// local seat's claims count so after its own routines laid the meld out.
+void CountMeld(SeatRecord& seat, int taken);
 
 struct MeldMove {
   bool done = false;
@@ -98,7 +99,8 @@ MeldMove MeldKong(TableModel& table, int side, bool concealed);
 
 enum class KongStack { Red, Pizi, Wild, None };
 // The stack a single-tile kong of `tile` goes on: the red dragon, the pizi tile, the wild tile (in
-// that order, so a wild tile that is the pizi tile counts as pizi), or none (the fourth of a peng).
+// that order, so a wild tile that is the pizi tile counts as pizi; a pizi or wild tile not named yet
+// matches nothing), or none (the fourth of a peng).
 KongStack StackOf(const TableModel& table, TileCode tile);
 int16_t& KongCount(SeatRecord& seat, KongStack stack);
 int FirstStackRow(KongStack stack);
@@ -112,7 +114,8 @@ struct SingleKongMove {
 };
 // A single-tile kong of `side` with `tile`: another seat's last row tile goes to meld slot L - 2
 // and becomes the tile in play; a special tile lands on its stack (the first of a red or pizi stack
-// also in slot 0), a plain one on its peng. The local seat's row is closed up by its own routine.
+// also in slot 0), a plain one on its peng; a fifth of a kind is refused. The local seat's row is
+// closed up by its own routine.
 SingleKongMove SingleKong(TableModel& table, int side, TileCode tile);
 
 // The watch view's single-tile kong: any seat's last row tile goes to meld slot L - 2 and the next
