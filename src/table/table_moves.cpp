@@ -1,5 +1,7 @@
 #include "table/table_moves.h"
 
+#include <algorithm>
+
 #include "table/table_model.h"
 
 namespace {
@@ -16,6 +18,18 @@ bool RowHasRoom(const SeatRecord& s, int count) {
 int RowEnd(const SeatRecord& s) {
   const int last = s.FirstConcealed + s.ConcealedCount - 1;
   return s.ConcealedCount < 1 || s.FirstConcealed < 0 || last >= kSlots ? -1 : last;
+}
+
+// Slot i takes slot j; the tile now in slot i moves `by` hand tiles along the row.
+void MoveSlot(SeatRecord& s, CloseUp& up, int i, int j, int by) {
+  SlotAt(s, i) = SlotAt(s, j);
+  if (by != 0) up.shifts.push_back({SlotAt(s, i).Image, by});
+}
+
+// The passes that close the row up, each downwards from its start; a start below the end does
+// nothing.
+void ShiftDown(SeatRecord& s, CloseUp& up, int from, int down_to, int by) {
+  for (int i = from; i >= down_to; --i) MoveSlot(s, up, i, i - by, by);
 }
 
 }  // namespace
@@ -233,4 +247,56 @@ SingleKongMove WatchedSingleKong(TableModel& t, int side, TileCode tile) {
       move.image;
   ++KongCount(s, move.stack);
   return move;
+}
+
+CloseUp CloseUpOwnChi(SeatRecord& s, int slotA, int slotB) {
+  CloseUp up;
+  const int f = s.FirstConcealed, c = s.ConcealedCount;
+  ShiftDown(s, up, slotB, slotA + 2, 1);
+  ShiftDown(s, up, slotA + 1, f + 2, 2);
+  ShiftDown(s, up, f + c, f + 3, 1);
+  return up;
+}
+
+CloseUp CloseUpOwnPeng(SeatRecord& s, int pair) {
+  CloseUp up;
+  const int f = s.FirstConcealed, c = s.ConcealedCount;
+  ShiftDown(s, up, pair + 1, f + 2, 2);
+  ShiftDown(s, up, f + c, f + 3, 1);
+  return up;
+}
+
+CloseUp CloseUpOwnExposedKong(SeatRecord& s, int slot) {
+  CloseUp up;
+  ShiftDown(s, up, slot + 2, s.FirstConcealed + 3, 3);
+  return up;
+}
+
+CloseUp CloseUpOwnConcealedKong(TableModel& t, int slot) {
+  CloseUp up;
+  SeatRecord& s = t.SeatTable[0];
+  t.LastTileImage = SlotAt(s, slot + 3).Image;
+  const int f = s.FirstConcealed, c = s.ConcealedCount;
+  for (int i = slot + 3; i >= f + 4; --i) MoveSlot(s, up, i, i - 4, 0);
+  for (int i = f + 3; i <= f + c - 2; ++i) {
+    MoveSlot(s, up, i, i + 1, 0);
+    up.placed.push_back(i);
+  }
+  return up;
+}
+
+CloseUp CloseUpOwnSingleKong(TableModel& t, int slot) {
+  CloseUp up;
+  SeatRecord& s = t.SeatTable[0];
+  t.LastTileImage = SlotAt(s, s.LastMeldSlot - 2).Image;
+  t.LastDiscardTile = SlotAt(s, slot).Tile;
+  for (int i = slot; i <= s.FirstConcealed + s.ConcealedCount - 2; ++i) MoveSlot(s, up, i, i + 1, -1);
+  return up;
+}
+
+int PairSlotOf(const SeatRecord& s, TileCode tile) {
+  const int f = s.FirstConcealed, c = s.ConcealedCount;
+  for (int i = std::max(f, 0); i <= f + c - 2 && i + 1 < kSlots; ++i)
+    if (s.Slots[static_cast<size_t>(i)].Tile == tile && s.Slots[static_cast<size_t>(i + 1)].Tile == tile) return i;
+  return -1;
 }

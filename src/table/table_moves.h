@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/tiles.h"
 #include "state/table_state.h"
@@ -126,3 +127,28 @@ SingleKongMove WatchedSingleKong(TableModel& table, int side, TileCode tile);
 // The first slot of the seat's peng of `tile`, its melds from slot `firstMeld` in steps of three;
 // -1 without one.
 int PengSlotOf(const SeatRecord& seat, TileCode tile, int firstMeld);
+
+// The local seat's row closed up after its own claim took tiles out of it (the meld slots were
+// filled by the claim itself). Only the slots move; each tile keeps its place on the table unless
+// `shifts` moves it along the row by `by` hand tiles (negative: to the left) or `placed` names its
+// slot for a fresh place.
+struct RowShift {
+  int16_t image = -1;
+  int by = 0;
+};
+struct CloseUp {
+  std::vector<RowShift> shifts;  // in order; each relative to where the tile stood before
+  std::vector<int> placed;       // slots whose tile goes to its slot's own place
+};
+// A chi of row slots slotA < slotB, a peng of the pair at slot `pair` and pair + 1, an exposed kong
+// of slots slot..slot + 2, a concealed kong of slot..slot + 3 (whose fourth becomes LastTileImage),
+// a single-tile kong of slot `slot` (its meld tile becomes LastTileImage, its code the tile in play).
+// The slots are the caller's to check: they lie in the row, and the row with one slot past its end
+// (chi and peng) in the slots.
+CloseUp CloseUpOwnChi(SeatRecord& seat, int slotA, int slotB);
+CloseUp CloseUpOwnPeng(SeatRecord& seat, int pair);
+CloseUp CloseUpOwnExposedKong(SeatRecord& seat, int slot);
+CloseUp CloseUpOwnConcealedKong(TableModel& table, int slot);
+CloseUp CloseUpOwnSingleKong(TableModel& table, int slot);
+// The first slot of a pair of `tile` in the seat's row; -1 without one.
+int PairSlotOf(const SeatRecord& seat, TileCode tile);

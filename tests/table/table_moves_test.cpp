@@ -2,6 +2,7 @@
 // reports as moved, and the moves that do not fit the model changing nothing.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "table/chi_options.h"
@@ -469,4 +470,82 @@ TEST(TableMoves, TheWatchViewsSingleTileKongs) {
   t.SeatTable[1] = Seat(0);
   EXPECT_FALSE(WatchedSingleKong(t, 1, RedDragonTile).done) << "an empty row sets nothing aside";
   EXPECT_EQ(t.DrawFromFront, -1);
+}
+
+TEST(TableMoves, TheLocalRowClosesUpAfterItsOwnClaims) {
+  enum class Claim { Chi, Peng, ExposedKong, ConcealedKong, SingleKong };
+  struct Row {
+    const char* name;
+    Claim claim;
+    int a, b;   // the claim's slots: chi slotA and slotB, the pair, or the kong's first slot
+    int count;  // the row 4.. before, images 10 + slot
+    int first_after, count_after;
+    std::vector<int16_t> row_after;             // the row's images after the claim's counting
+    std::map<int16_t, int> moved;               // each shifted image's move in hand tiles
+    std::vector<int> placed;
+  } rows[] = {
+      {"a chi of slots 5 and 7", Claim::Chi, 5, 7, 5, 7, 3, {14, 16, 18}, {{14, 3}, {16, 2}, {18, 1}}, {}},
+      {"a chi of the first two", Claim::Chi, 4, 5, 5, 7, 3, {16, 17, 18}, {{16, 1}, {17, 1}, {18, 1}}, {}},
+      {"a peng of the pair at 5", Claim::Peng, 5, 0, 5, 7, 3, {14, 17, 18}, {{14, 3}, {17, 1}, {18, 1}}, {}},
+      {"an exposed kong from 5", Claim::ExposedKong, 5, 0, 5, 7, 2, {14, 18}, {{14, 3}}, {}},
+      {"a concealed kong from 5", Claim::ConcealedKong, 5, 0, 6, 7, 2, {14, 19}, {}, {7, 8}},
+      {"a single-tile kong of slot 6", Claim::SingleKong, 6, 0, 5, 4, 4, {14, 15, 17, 18}, {{17, -1}, {18, -1}}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TableModel t;
+    SeatRecord& s = t.SeatTable[0];
+    s = Seat(r.count, 3);
+    s.Slots[1].Image = 33;  // the claim's first meld slot
+    CloseUp up;
+    int taken = 0;
+    switch (r.claim) {
+      case Claim::Chi: up = CloseUpOwnChi(s, r.a, r.b), taken = 2; break;
+      case Claim::Peng: up = CloseUpOwnPeng(s, r.a), taken = 2; break;
+      case Claim::ExposedKong: up = CloseUpOwnExposedKong(s, r.a), taken = 3; break;
+      case Claim::ConcealedKong: up = CloseUpOwnConcealedKong(t, r.a), taken = 4; break;
+      case Claim::SingleKong: up = CloseUpOwnSingleKong(t, r.a); break;
+    }
+    if (r.claim == Claim::SingleKong)
+      --s.ConcealedCount;
+    else
+      CountMeld(s, taken);
+    ASSERT_EQ(s.FirstConcealed, r.first_after);
+    ASSERT_EQ(s.ConcealedCount, r.count_after);
+    std::vector<int16_t> row;
+    for (int i = s.FirstConcealed; i < s.FirstConcealed + s.ConcealedCount; ++i) row.push_back(s.Slots[i].Image);
+    EXPECT_EQ(row, r.row_after);
+    std::map<int16_t, int> moved;
+    for (const RowShift& shift : up.shifts) moved[shift.image] += shift.by;
+    EXPECT_EQ(moved, r.moved);
+    EXPECT_EQ(up.placed, r.placed);
+  }
+  // The kongs that take a tile from the row hand it on as the tile in play.
+  TableModel t;
+  t.SeatTable[0] = Seat(6, 3);
+  CloseUpOwnConcealedKong(t, 5);
+  EXPECT_EQ(t.LastTileImage, 18) << "the concealed kong's fourth";
+  t.SeatTable[0] = Seat(5, 3, {0x81, 0x82, 0x27, 0x84, 0x85});
+  t.SeatTable[0].Slots[1].Image = 33;
+  CloseUpOwnSingleKong(t, 6);
+  EXPECT_EQ(t.LastTileImage, 33);
+  EXPECT_EQ(t.LastDiscardTile, 0x27);
+}
+
+TEST(TableMoves, ThePairAPengTakes) {
+  struct Row {
+    std::vector<TileCode> row;
+    TileCode tile;
+    int pair;
+  } rows[] = {
+      {{0x21, 0x23, 0x23, 0x41}, 0x23, 5},
+      {{0x23, 0x23, 0x23}, 0x23, 4},
+      {{0x23, 0x24, 0x23}, 0x23, -1},  // apart, no pair
+      {{0x41, 0x42, 0x23}, 0x23, -1},  // one, at the row's end
+      {{0x41, 0x23, 0x23}, 0x23, 5},   // the row's last two
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.pair);
+    EXPECT_EQ(PairSlotOf(Seat(static_cast<int>(r.row.size()), 3, r.row), r.tile), r.pair);
+  }
 }
