@@ -10,6 +10,7 @@
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/table_model.h"
+#include "table/table_moves.h"
 #include "table/tile_drawing.h"
 #include "table/tile_places.h"
 
@@ -21,7 +22,6 @@ namespace {
 constexpr int kPairs = 24;
 constexpr uint8_t kExposedKind = 0x20;
 constexpr uint8_t kConcealedKind = 0x10;
-constexpr int kStackHeight = 4;  // rows per stack in SpecialKongStacks
 constexpr int kRedPlace = 2, kWildPlace = 3, kPiziPlace = 1;
 // Play's first meld slots lie this far below the restore's.
 constexpr int kSlotShift = 2;
@@ -48,32 +48,23 @@ forms::Image* TakeImage(Client& c, const TilePlace& at, int16_t picture, int16_t
   return img;
 }
 
-enum class Stack { Red, Pizi, Wild, None };
-
-Stack StackOf(const Client& c, TileCode t) {
-  if (t == RedDragonTile) return Stack::Red;
-  if (IsTileCode(c.table.PiziTile) && t == c.table.PiziTile) return Stack::Pizi;
-  if (IsTileCode(c.table.WildTile) && t == c.table.WildTile) return Stack::Wild;
-  return Stack::None;
-}
-
 void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
   SeatRecord& r = c.table.SeatTable[static_cast<size_t>(side)];
   const TileSize size = SideTileSize(c.display, side);
   for (size_t i = 0; i < exposed.size();) {
     const TileCode t = exposed[i];
-    const Stack stack = StackOf(c, t);
-    int16_t* counter = nullptr;
-    int first_row = 0, place = 0;
-    switch (stack) {
-      case Stack::Red: counter = &r.RedKongs, first_row = 0, place = kRedPlace; break;
-      case Stack::Pizi: counter = &r.PiziKongs, first_row = 8, place = kPiziPlace; break;
-      case Stack::Wild: counter = &r.WildKongs, first_row = 4, place = kWildPlace; break;
-      case Stack::None: ++i; continue;
+    const KongStack stack = StackOf(c.table, t);
+    if (stack == KongStack::None) {
+      ++i;
+      continue;
     }
+    // The restored table puts the pizi stack left of the red one, the wild stack right of it.
+    const int place = stack == KongStack::Red ? kRedPlace : stack == KongStack::Pizi ? kPiziPlace : kWildPlace;
+    int16_t* counter = &KongCount(r, stack);
+    const int first_row = FirstStackRow(stack);
     exposed.erase(exposed.begin() + static_cast<std::ptrdiff_t>(i));
     const int n = *counter;
-    if (n >= kStackHeight) {
+    if (n >= kRowsPerKind) {
       qWarning("CmdRestoreState: side %d has %d tiles of code %d in its stack already; refused", side, n, t);
       continue;
     }
@@ -83,7 +74,7 @@ void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
     if (!img) continue;
     c.table.SpecialKongStacks[static_cast<size_t>(first_row + n)][static_cast<size_t>(side)] = image;
     ++*counter;
-    const bool back = side == 1 && (stack == Stack::Wild || n == 0);
+    const bool back = side == 1 && (stack == KongStack::Wild || n == 0);
     img->ZOrder(back ? SendToBack : BringToFront);
   }
 }
@@ -142,9 +133,7 @@ void PlaceConcealed(Client& c, int side, const std::vector<TileCode>& concealed)
     int16_t image = -1;
     forms::Image* img = TakeImage(c, place, StandingBackPicture(side), image);
     if (!img) continue;
-    ++r.ConcealedCount;
-    r.Slots[static_cast<size_t>(s)].Image = image;
-    r.Slots[static_cast<size_t>(s)].Tile = t;
+    PutInRow(r, image, t);
     StackAsPlaced(*img, place);
   }
 }

@@ -1,9 +1,11 @@
 #include "input/claim_choices.h"
 
 #include <QtGlobal>
+#include <algorithm>
 
 #include "input/answer_steps.h"
 #include "state/client.h"
+#include "table/chi_options.h"
 #include "table/hand_sorting.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
@@ -17,8 +19,6 @@ SeatRecord& Me(Client& c) { return c.table.SeatTable[0]; }
 HandSlot& SlotAt(SeatRecord& s, int i) { return s.Slots[static_cast<size_t>(i)]; }
 int RowEnd(const SeatRecord& s) { return s.FirstConcealed + s.ConcealedCount - 1; }
 bool InRow(const SeatRecord& s, int i) { return i >= s.FirstConcealed && i <= RowEnd(s) && i >= 0 && i < kSlots; }
-int Suit(TileCode t) { return (t >> 4) & 15; }
-int Rank(TileCode t) { return t & 15; }
 
 // The row and the next meld slots L - 2..L lie in the 18 slots.
 bool SlotsFit(const SeatRecord& s, const char* who) {
@@ -84,41 +84,12 @@ void OfferChi(Client& c, int16_t tile) {
   SeatRecord& s = Me(c);
   if (!SlotsFit(s, "OfferChi")) return PassInsteadOfClaim(c, "OfferChi");
   SortHandRow(c, 0, s.ConcealedCount);
-  s.WildCount = 0;
-  for (int i = s.FirstConcealed; i <= RowEnd(s) && SlotAt(s, i).Tile == c.table.WildTile; ++i) ++s.WildCount;
-  const int from = s.FirstConcealed + s.WildCount + s.RedCount + s.PiziCount;
-  const int to = RowEnd(s);
-  int first = -1, last = -1;
-  for (int i = from; i <= to; ++i)
-    if (Suit(SlotAt(s, i).Tile) == Suit(tile)) {
-      first = i;
-      break;
-    }
-  if (first >= 0) {
-    last = first;
-    while (last + 1 <= to && Suit(SlotAt(s, last + 1).Tile) == Suit(tile)) ++last;
-  }
-  if (last - first <= 0) return PassInsteadOfClaim(c, "OfferChi");
-
-  std::array<int, 10> count{}, end{};
-  for (int i = first; i <= last; ++i)
-    if (const int r = Rank(SlotAt(s, i).Tile); r >= 1 && r <= 9) ++count[static_cast<size_t>(r)];
-  for (int k = 1; k <= 9; ++k) end[static_cast<size_t>(k)] = end[static_cast<size_t>(k - 1)] + count[static_cast<size_t>(k)];
-
+  const ChiOptions options = FindChiOptions(s, c.table.WildTile, tile);
+  s.WildCount = static_cast<int16_t>(options.wildCount);
+  if (!options.suitRun) return PassInsteadOfClaim(c, "OfferChi");
   auto& chi = c.input.ChiSlots;
-  int entries = 0;
-  auto option = [&](int a, int b) {
-    if (count[static_cast<size_t>(a)] == 0 || count[static_cast<size_t>(b)] == 0) return;
-    chi[static_cast<size_t>(entries++)] = static_cast<int16_t>(first + end[static_cast<size_t>(a)] - 1);
-    chi[static_cast<size_t>(entries++)] = static_cast<int16_t>(first + end[static_cast<size_t>(b)] - 1);
-  };
-  // The discard's rank is a server byte: outside 1..9 it completes no run.
-  const int r = Rank(tile);
-  if (r >= 1 && r <= 9) {
-    if (r > 2) option(r - 2, r - 1);
-    if (r > 1 && r < 9) option(r - 1, r + 1);
-    if (r < 8) option(r + 1, r + 2);
-  }
+  const int entries = options.entries;
+  std::copy_n(options.rowSlots.begin(), entries, chi.begin());
 
   MainForm* f = c.display.form;
   if (entries == 2) {

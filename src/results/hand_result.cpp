@@ -1,11 +1,13 @@
 #include "results/hand_result.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "core/general_helpers.h"
 #include "results/hand_archive.h"
+#include "results/hand_settlement.h"
 #include "results/hero_board.h"
 #include "results/next_hand.h"
 #include "results/score_board.h"
@@ -36,7 +38,6 @@ constexpr std::array<const char16_t*, 73> HuPattern = {
 };
 
 constexpr int kServerPattern = 8;
-constexpr int kRobbedKong = 64;
 
 enum class FanKind { Count, Flag, Discarder };
 
@@ -138,40 +139,20 @@ void AddHuItems(Client& c, int column, int subject) {
   }
 }
 
-void ShowHandResult(Client& c) {
+namespace {
+
+// Each side's lines of the won hand down to its total, the robbed-kong lines and the cap: `counts`
+// gets each column's length at its rule line.
+void AddColumns(Client& c, const HandSettlement& settled, std::array<int, 4>& counts) {
   DispatchState& d = c.dispatch;
-  ResultsState& r = c.results;
   ScoreBoard& score = ScoreWindow(c);
-  HeroBoard& hero = HeroWindow(c);
   MainForm* form = c.display.form;
   auto add = [&](int column, const QString& text) { score.State(column).AddItem(text); };
-  auto& scores = d.HandScores;
-
-  hero.Num->AddItem(PadLeft(QString::number(d.HandsPlayed), 12));
-  if (!IsSide(r.WinnerSide)) {
-    if (r.WinnerSide >= 0) qWarning("ShowHandResult: winner side %d ignored", r.WinnerSide);
-    r.WinnerSide = -1;
-    for (int s = 0; s < 4; ++s)
-      if (scores[size_t(s)] > 0) r.WinnerSide = int16_t(s);
-  }
-  const int winner = r.WinnerSide;
+  const int winner = settled.winner, reference = settled.reference, firstPayer = settled.firstPayer;
   const bool hasWinner = IsSide(winner);
-  const bool allZero = scores[0] == 0 && scores[1] == 0 && scores[2] == 0 && scores[3] == 0;
-  for (int s = 0; s < 4; ++s) add(s, QStringLiteral("初始：") + BoardNumber(d.SeatInfo[size_t(s)].Coins));
-
-  // Without a winner there is no pattern to read: no sections and no robbed-kong lines.
-  const int pattern = hasWinner ? Item(c, winner, 0) : -1;
-  int firstPayer = -1;
-  for (int s = 3; s >= 0; --s)
-    if (scores[size_t(s)] < 0) firstPayer = s;
-  const int reference = pattern >= kRobbedKong ? firstPayer : (hasWinner ? winner : -1);
-
-  std::array<int, 4> counts{};
-  int largest = -1;
+  for (int s = 0; s < 4; ++s) add(s, QStringLiteral("初始：") + BoardNumber(settled.seats[size_t(s)].startCoins));
   for (int i = 0; i < 4; ++i) {
     const size_t u = size_t(i);
-    PlayerInfo& info = d.SeatInfo[u];
-    r.RunningTotals[u] += scores[u];
     add(i, QStringLiteral("   房间条数： ") + QString::number(Item(c, i, 11)));
     if (d.WildRunCount > 0) add(i, QStringLiteral("   连Wex  ×") + BoardNumber(std::pow(2.0, d.WildRunCount)));
     if (reference >= 0 && i != reference) {
@@ -182,28 +163,18 @@ void ShowHandResult(Client& c) {
       add(i, NameLine(c, i));
       AddHuItems(c, i, i);
     }
-    if (hasWinner && Item(c, i, 0) >= kRobbedKong) {
+    if (hasWinner && Item(c, i, 0) >= kRobbedKongPattern) {
       add(i, QStringLiteral("   杠进"));
       if (firstPayer >= 0) add(firstPayer, QStringLiteral("   杠出"));
     }
-    info.Coins += scores[u];
-    if (info.Coins < 0) info.Coins = 0;
-    const int64_t coinResult = c.table.SeatTable[u].CoinResult;
-    if (scores[u] > 0 || (scores[u] == 0 && coinResult > 0))
-      ++info.Wins;
-    else
-      ++info.Losses;
-    info.Points += scores[u];
-    if (info.Points < 0) info.Points = 1;
     add(i, QStringLiteral("===================="));
     counts[u] = score.State(i).ListCount();
-    largest = std::max(largest, counts[u]);
-    if (!allZero) {
-      if (coinResult < 0) d.HandSubtotals[u] = -d.HandSubtotals[u];
-      add(i, QStringLiteral("小计:") + BoardNumber(d.HandSubtotals[u]));
+    if (!settled.allZero) {
+      add(i, QStringLiteral("小计:") + BoardNumber(settled.seats[u].subtotal));
       if (d.DiceDoubling != 0 && form) add(i, QStringLiteral("骰子加倍 ×") + form->lblDifen->Caption());
       if (d.WealthValue != 0) add(i, QStringLiteral("财富加倍 ×") + d.WealthCaption);
     }
+    const int64_t coinResult = c.table.SeatTable[u].CoinResult;
     if (Item(c, i, 13) == 1)
       add(i, QStringLiteral("总分：") + QString::number(coinResult) + QStringLiteral("金币"));
     else
@@ -211,44 +182,65 @@ void ShowHandResult(Client& c) {
     add(i, QString());
     if (const std::optional<QString> cap = CapKind(d.CapCodes[u])) add(i, *cap);
   }
-  if (hasWinner && pattern >= kRobbedKong) {
+  if (hasWinner && settled.pattern >= kRobbedKongPattern) {
     add(winner, QStringLiteral("   杠进"));
     if (firstPayer >= 0) add(firstPayer, QStringLiteral("   杠出"));
   }
   for (int s = 0; s < 4; ++s) {
-    if (pattern != kServerPattern)
-      add(s, s == winner ? r.HandText : QString());
+    if (settled.pattern != kServerPattern)
+      add(s, s == winner ? c.results.HandText : QString());
     else if (s != winner)
-      add(s, r.HandText);
+      add(s, c.results.HandText);
   }
+}
 
+// Each column's final score, the reward pieces in their colours, the seats' coins on the table, the
+// hand on Hero; the columns are then padded to one length below their rule lines.
+void AddTotals(Client& c, const HandSettlement& settled, const std::array<int, 4>& counts) {
+  ScoreBoard& score = ScoreWindow(c);
+  HeroBoard& hero = HeroWindow(c);
+  MainForm* form = c.display.form;
+  auto add = [&](int column, const QString& text) { score.State(column).AddItem(text); };
+  const int largest = *std::max_element(counts.begin(), counts.end());
   for (int i = 0; i < 4; ++i) {
     const size_t u = size_t(i);
+    const SeatSettlement& seat = settled.seats[u];
     forms::ListBox& list = score.State(i);
     const QString currency = CurrencyWord(c, i);
-    add(i, QStringLiteral("最终分：") + BoardNumber(scores[u]) + currency);
+    add(i, QStringLiteral("最终分：") + BoardNumber(seat.handScore) + currency);
     list.SetForeColor(QColor(0, 0, 0));
-    if (!r.ScoreInfoTexts[u].isEmpty()) {
+    if (seat.rewarded) {
       add(i, QString());
-      for (QString piece : r.ScoreInfoTexts[u].split(QChar('|'))) {
+      for (QString piece : seat.rewardText.split(QChar('|'))) {
         int32_t colour = 0;
         if (TakeColour(piece, colour)) list.SetForeColor(ColourOfNumber(colour));
         add(i, piece);
       }
       add(i, QString());
-      scores[u] += r.ScoreInfoAmounts[u];
-      d.SeatInfo[u].Coins += r.ScoreInfoAmounts[u];
-      r.RunningTotals[u] += r.ScoreInfoAmounts[u];
-      r.ScoreInfoAmounts[u] = 0;
-      r.ScoreInfoTexts[u].clear();
-      for (QString& name : r.ScoreInfoNames) name.clear();
     }
-    if (form && form->Cash.Exists(i)) form->Cash(i).SetCaption(CoinsText(d.SeatInfo[u].Coins, currency));
-    score.State(i + 4).AddItem(QStringLiteral("最终分：") + BoardNumber(scores[u]) + currency);
-    hero.Grade(i).AddItem(PadLeft(BoardNumber(scores[u]), 9) + currency);
-    hero.sumScore(i).SetCaption(BoardNumber(r.RunningTotals[u]) + currency);
+    if (form && form->Cash.Exists(i)) form->Cash(i).SetCaption(CoinsText(seat.coins, currency));
+    score.State(i + 4).AddItem(QStringLiteral("最终分：") + BoardNumber(seat.finalScore) + currency);
+    hero.Grade(i).AddItem(PadLeft(BoardNumber(seat.finalScore), 9) + currency);
+    hero.sumScore(i).SetCaption(BoardNumber(seat.runningTotal) + currency);
     for (int k = 0; k < largest - counts[u] + 1; ++k) list.AddItem(QString(), counts[u] - 1 + k);
   }
+}
+
+}  // namespace
+
+void ShowHandResult(Client& c) {
+  DispatchState& d = c.dispatch;
+  ScoreBoard& score = ScoreWindow(c);
+  MainForm* form = c.display.form;
+
+  HeroWindow(c).Num->AddItem(PadLeft(QString::number(d.HandsPlayed), 12));
+  if (c.results.WinnerSide >= 0 && !IsSide(c.results.WinnerSide))
+    qWarning("ShowHandResult: winner side %d ignored", c.results.WinnerSide);
+  const HandSettlement settled = SettleHand(c);
+  ApplySettlement(c, settled);
+  std::array<int, 4> counts{};
+  AddColumns(c, settled, counts);
+  AddTotals(c, settled, counts);
 
   ShowBoardPlayers(c);
   if (form && !form->isMinimized()) {

@@ -6,6 +6,7 @@
 #include "table/main_form.h"
 #include "table/own_melds.h"
 #include "table/resource_pictures.h"
+#include "table/table_moves.h"
 #include "table/tile_drawing.h"
 #include "table/tile_places.h"
 
@@ -14,14 +15,11 @@ namespace {
 HandSlot& SlotAt(SeatRecord& s, int i) { return s.Slots[static_cast<size_t>(i)]; }
 
 // The seat's next meld (L - 2..L, L + 3 after it) and `taken` row tiles lie in the 18 slots.
-bool MeldFits(const SeatRecord& s, int taken, int side, const char* who) {
-  const int l = s.LastMeldSlot, f = s.FirstConcealed, c = s.ConcealedCount;
-  if (l - 2 < 0 || l + 3 > kSlots - 1 || f < 0 || c < taken || f + c > kSlots) {
-    qWarning("%s: side %d with meld slot %d and %d tiles from slot %d has no room for the meld; skipped", who, side, l,
-             c, f);
-    return false;
-  }
-  return true;
+bool MeldFitsOrWarn(const SeatRecord& s, int taken, int side, const char* who) {
+  if (MeldFits(s, taken)) return true;
+  qWarning("%s: side %d with meld slot %d and %d tiles from slot %d has no room for the meld; skipped", who, side,
+           s.LastMeldSlot, s.ConcealedCount, s.FirstConcealed);
+  return false;
 }
 
 // Where another seat's meld tile of slot s lies (meld place s + 1), and its stacking; the local
@@ -49,37 +47,27 @@ void SetMeldSize(Client& c, int side, int image, const char* who) {
 void PlaceChiPengMeld(Client& c, int side, int16_t action, const std::array<int16_t, 3>& tiles) {
   const char* who = "PlaceChiPengMeld";
   SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
-  const int l = s.LastMeldSlot;
   if (side == 0) {
-    if (!MeldFits(s, 2, side, who)) return;
+    if (!MeldFitsOrWarn(s, 2, side, who)) return;
     if (action == ActionChi)
       ShowOwnChi(c, c.input.ChiSlots[0], c.input.ChiSlots[1], tiles);
     else
       ShowOwnPeng(c, tiles);
-    s.ConcealedCount -= 2;
-    s.FirstConcealed += 3;
-    s.LastMeldSlot += 3;
+    CountMeld(s, 2);
     return;
   }
-  // The row's third tile moves to the row end, so the row keeps one slot past its end.
-  if (!MeldFits(s, 3, side, who) || s.FirstConcealed + s.ConcealedCount > kSlots - 1) return;
-  const int f = s.FirstConcealed, n = s.ConcealedCount;
-  SlotAt(s, l - 2) = SlotAt(s, f);
-  SlotAt(s, l - 1) = SlotAt(s, f + 1);
-  SlotAt(s, l).Image = c.table.LastTileImage;
-  if (action == ActionPeng)
-    for (int k = 0; k < 3; ++k) SlotAt(s, l - 2 + k) = HandSlot{SlotPeng, tiles[static_cast<size_t>(k)], SlotAt(s, l - 2 + k).Image};
-  SlotAt(s, f + n) = SlotAt(s, f + 2);
-  s.ConcealedCount -= 2;
-  s.FirstConcealed += 3;
+  const MeldMove move = MeldChiPeng(c.table, side, action, tiles);
+  if (!move.done) {
+    MeldFitsOrWarn(s, 3, side, who);
+    return;
+  }
   for (int k = 0; k < 3; ++k) {
-    const int slot = l - 2 + k;
+    const int slot = move.meld - 2 + k;
     ShowTilePicture(c, SlotAt(s, slot).Image, PictureIndex(side, tiles[static_cast<size_t>(k)]));
     PlaceOtherMeldTile(c, side, slot, who);
   }
-  s.LastMeldSlot += 3;
 
-  const int end = s.FirstConcealed + s.ConcealedCount - 1;
+  const int end = move.rowEnd;
   forms::Image* moved = TileImage(c, SlotAt(s, end).Image, who);
   forms::Image* before = TileImage(c, SlotAt(s, end - 1).Image, who);
   if (!moved || !before) return;
@@ -96,40 +84,30 @@ void PlaceKongMeld(Client& c, int side, int16_t action, const std::array<int16_t
   const char* who = "PlaceKongMeld";
   SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
   const bool concealed = action == ActionConcealedKong;
-  if (!MeldFits(s, concealed ? 4 : 3, side, who)) return;
-  c.table.DrawFromFront = 0;
-  c.table.SkipRiverPlacement = -1;
-  const int l = s.LastMeldSlot;
-  int16_t fourth = c.table.LastTileImage;
-  if (side != 0) {
-    const int f = s.FirstConcealed;
-    SlotAt(s, l) = SlotAt(s, f);
-    SlotAt(s, l - 1) = SlotAt(s, f + 1);
-    SlotAt(s, l - 2) = SlotAt(s, f + 2);
-    if (concealed) {
-      fourth = SlotAt(s, f + s.ConcealedCount - 1).Image;
-      c.table.LastTileImage = fourth;
-      ResultsState& r = c.results;
-      if (r.HiddenKongCount >= r.HiddenKongs.size())
-        qWarning("%s: more than %zu hidden kongs in one hand; this one is not kept", who, r.HiddenKongs.size());
-      else
-        r.HiddenKongs[r.HiddenKongCount++] = HiddenKong{fourth, tiles[2], static_cast<int16_t>(side)};
-    }
-    if (forms::Image* img = TileImage(c, fourth, who)) img->ZOrder(forms::BringToFront);
-    s.ConcealedCount -= 3;
-    s.FirstConcealed += 3;
-  }
-  for (int k = 0; k < 3; ++k) SetMeldSize(c, side, SlotAt(s, l - 2 + k).Image, who);
+  if (!MeldFitsOrWarn(s, concealed ? 4 : 3, side, who)) return;
   if (side == 0) {
+    ExpectReplacementDraw(c.table);
+    const int l = s.LastMeldSlot;
+    for (int k = 0; k < 3; ++k) SetMeldSize(c, side, SlotAt(s, l - 2 + k).Image, who);
     if (concealed)
       ShowOwnConcealedKong(c, c.input.KongSlots[0], tiles);
     else
       ShowOwnExposedKong(c, c.input.KongSlots[0], tiles);
-    s.ConcealedCount -= concealed ? 4 : 3;
-    s.FirstConcealed += 3;
-    s.LastMeldSlot += 3;
+    CountMeld(s, concealed ? 4 : 3);
     return;
   }
+  const MeldMove move = MeldKong(c.table, side, concealed);
+  const int l = move.meld;
+  const int16_t fourth = move.fourth;
+  if (concealed) {
+    ResultsState& r = c.results;
+    if (r.HiddenKongCount >= r.HiddenKongs.size())
+      qWarning("%s: more than %zu hidden kongs in one hand; this one is not kept", who, r.HiddenKongs.size());
+    else
+      r.HiddenKongs[r.HiddenKongCount++] = HiddenKong{fourth, tiles[2], static_cast<int16_t>(side)};
+  }
+  if (forms::Image* img = TileImage(c, fourth, who)) img->ZOrder(forms::BringToFront);
+  for (int k = 0; k < 3; ++k) SetMeldSize(c, side, SlotAt(s, l - 2 + k).Image, who);
   SetMeldSize(c, side, fourth, who);
   for (int k = 0; k < 3; ++k) {
     const int slot = l - 2 + k;
@@ -145,6 +123,4 @@ void PlaceKongMeld(Client& c, int side, int16_t action, const std::array<int16_t
     if (side != 2) top->ZOrder(forms::BringToFront);
     ShowTilePicture(c, fourth, concealed ? LyingBackPicture(side) : PictureIndex(side, tiles[2]));
   }
-  if (concealed) --s.ConcealedCount;
-  s.LastMeldSlot += 3;
 }

@@ -13,10 +13,6 @@
 
 namespace {
 
-enum class Kind { Red, Pizi, Wild, Peng };
-
-HandSlot& SlotAt(SeatRecord& s, int i) { return s.Slots[static_cast<size_t>(i)]; }
-
 int16_t& Stack(Client& c, int side, int row) {
   return c.table.SpecialKongStacks[static_cast<size_t>(row)][static_cast<size_t>(side)];
 }
@@ -30,34 +26,17 @@ void StackZ(Client& c, int side, int row, int position) {
 void ShowSingleKong(Client& c, int side, int16_t t) {
   const char* who = "ShowSingleKong";
   SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
-  const int l = s.LastMeldSlot, last = s.FirstConcealed + s.ConcealedCount - 1;
-  if (l - 2 < 0 || l >= kSlots || s.ConcealedCount < 1 || s.FirstConcealed < 0 || last >= kSlots) {
-    qWarning("%s: side %d with meld slot %d and %d concealed tiles has no tile to set aside; skipped", who, side, l,
-             s.ConcealedCount);
+  const SingleKongMove move = SingleKong(c.table, side, t);
+  if (!move.done) {
+    if (move.stack == KongStack::None)
+      qWarning("%s: side %d with meld slot %d and %d concealed tiles has no tile to set aside; skipped", who, side,
+               s.LastMeldSlot, s.ConcealedCount);
+    else
+      qWarning("%s: side %d already has %d kongs of tile %d; skipped", who, side, move.height, t);
     return;
   }
-  const TableModel& m = c.table;
-  const Kind kind = t == RedDragonTile ? Kind::Red
-                    : t == m.PiziTile  ? Kind::Pizi
-                    : t == m.WildTile  ? Kind::Wild
-                                       : Kind::Peng;
-  int16_t* counter = kind == Kind::Red ? &s.RedKongs : kind == Kind::Pizi ? &s.PiziKongs : &s.WildKongs;
-  const int n = kind == Kind::Peng ? 0 : *counter;
-  if (kind != Kind::Peng && (n < 0 || n >= kRowsPerKind)) {
-    qWarning("%s: side %d already has %d kongs of tile %d; skipped", who, side, n, t);
-    return;
-  }
-
-  c.table.DrawFromFront = 0;
-  c.table.SkipRiverPlacement = -1;
-  if (side != 0) {
-    SlotAt(s, l - 2) = SlotAt(s, last);
-    SetTileVisible(c, SlotAt(s, l - 2).Image, false);
-    c.table.LastTileImage = SlotAt(s, l - 2).Image;
-    c.table.LastDiscardTile = t;
-    --s.ConcealedCount;
-  }
-  const int16_t image = SlotAt(s, l - 2).Image;
+  const int16_t image = move.image;
+  if (side != 0) SetTileVisible(c, image, false);
   forms::Image* img = TileImage(c, image, who);
   const size_t sd = static_cast<size_t>(side);
   if (img) {
@@ -65,38 +44,28 @@ void ShowSingleKong(Client& c, int side, int16_t t) {
     img->SetHeight(c.display.TileHeight[sd]);
     img->SetWidth(c.display.TileWidth[sd]);
   }
-  if (t == RedDragonTile && s.RedKongs == 0) s.Slots[0] = SlotAt(s, l - 2);
-  if (t == m.PiziTile && s.PiziKongs == 0) s.Slots[0] = SlotAt(s, l - 2);
   // A stale KongSlots(0) leaves the row whole, and its count with it.
   if (side == 0 && ShowOwnSingleKong(c, c.input.KongSlots[0])) --s.ConcealedCount;
 
   const SeatAnchor hand = HandAnchor(s);
   const TileSize size = SideTileSize(c.display, side);
   const PlaceSteps steps = ScaledSteps(c.display);
-  if (kind != Kind::Peng) {
-    const int column = kind == Kind::Red ? 0 : kind == Kind::Pizi ? 1 : 2;  // the stack's place beside the others
-    const TilePlace place = StackPlace(side, column, n, hand, size, steps);
+  if (move.stack != KongStack::None) {
+    // The stack's place beside the others.
+    const int column = move.stack == KongStack::Red ? 0 : move.stack == KongStack::Pizi ? 1 : 2;
+    const TilePlace place = StackPlace(side, column, move.height, hand, size, steps);
     if (img) MoveToPlace(*img, place, false);
-    const int row = (kind == Kind::Red ? kRedRows : kind == Kind::Pizi ? kPiziRows : kWildRows) + n;
-    // The top seat's stacks are placed only: nothing reads them back.
-    if (side != 2) Stack(c, side, row) = image;
-    ++*counter;
     ShowTilePicture(c, image, PictureIndex(side, t));
     if (img) StackAsPlaced(*img, place);
-  } else {
-    const int firstMeld = side == 0 ? 1 : 2;
-    for (int i = firstMeld; i <= l - 5; i += 3) {
-      if (SlotAt(s, i).Tile != t || SlotAt(s, i).Kind != SlotPeng) continue;
-      // The tile lies over the peng's middle tile (slot i + 1): raised by 17 px on the side seats, by
-      // 18 on the others. The bottom and right seats take the middle tile's own left.
-      forms::Image* middle = TileImage(c, SlotAt(s, i + 1).Image, who);
-      const TilePlace over = MeldPlace(side, i + 2, hand, size, steps);
-      const double top = over.top - (side == 1 || side == 3 ? steps.rise : steps.lift);
-      const bool own_left = side == 0 || side == 3;
-      if (img && (!own_left || middle)) img->Move(own_left ? middle->Left() : over.left, top);
-      ShowTilePicture(c, image, PictureIndex(side, t));
-      break;
-    }
+  } else if (const int i = move.pengSlot; i >= 0) {
+    // The tile lies over the peng's middle tile (slot i + 1): raised by 17 px on the side seats, by
+    // 18 on the others. The bottom and right seats take the middle tile's own left.
+    forms::Image* middle = TileImage(c, s.Slots[static_cast<size_t>(i + 1)].Image, who);
+    const TilePlace over = MeldPlace(side, i + 2, hand, size, steps);
+    const double top = over.top - (side == 1 || side == 3 ? steps.rise : steps.lift);
+    const bool own_left = side == 0 || side == 3;
+    if (img && (!own_left || middle)) img->Move(own_left ? middle->Left() : over.left, top);
+    ShowTilePicture(c, image, PictureIndex(side, t));
   }
   if (side != 0) SetTileVisible(c, image, true);
 }

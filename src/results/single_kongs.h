@@ -5,12 +5,11 @@
 
 #include <cstdint>
 
+#include "table/table_moves.h"  // the stack rows by kind in SpecialKongStacks
+
 struct Client;
 
 // side 0..3; tile the kong tile. The seat's tile sizes are the meld sizes the claim display set.
 void ShowSingleKong(Client& client, int side, int16_t tile);
 // The stacks' z-order passes of side 1 or 3 (nothing for the other sides).
 void RelayerKongStacks(Client& client, int side);
-
-// Stack rows by kind in SpecialKongStacks.
-inline constexpr int kRedRows = 0, kWildRows = 4, kPiziRows = 8, kRowsPerKind = 4;

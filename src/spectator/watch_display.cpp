@@ -11,6 +11,7 @@
 #include "table/discard_display.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "table/table_moves.h"
 #include "table/river_grid.h"
 #include "table/tile_drawing.h"
 #include "table/tile_places.h"
@@ -31,18 +32,6 @@ void BringIndicatorToFront(Client& c, const char* who) {
 TilePlace HandTilePlace(const Client& c, int side, int k) {
   return HandSlotPlace(side, k, HandAnchor(c.table.SeatTable[static_cast<size_t>(side)]),
                        SideTileSize(c.display, side), ScaledSteps(c.display));
-}
-
-// The next wall image, moving the front or the back pointer on; -1 when the pointer is off the wall.
-int16_t TakeWallImage(TableModel& t, bool from_back) {
-  int16_t& pointer = from_back ? t.WallBack : t.WallFront;
-  if (pointer < 0 || pointer >= kTileImages) {
-    qWarning("WatchShowDraw: wall pointer %d is off the wall; ignored", pointer);
-    return -1;
-  }
-  const int16_t image = pointer;
-  pointer = from_back ? NextWallBack(image) : static_cast<int16_t>((image + 1) % kTileImages);
-  return image;
 }
 
 // The claim word and voice of a spectator's claim: the red dragon before the wild tile, every other
@@ -120,41 +109,38 @@ void WatchShowDraw(Client& c, uint8_t seatBit, uint8_t count, const std::array<i
   SetTileSizes(c, TileUse::Hand);
   SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
   const double w = c.display.TileWidth[static_cast<size_t>(side)];
-  const bool draw = count == 1;
-  const bool from_back = draw && t.DrawFromFront == 0;
   const bool wild_known = t.WildTile > 0;
+  const int previous = s.ConcealedCount;
+  const DealMove move = DealTiles(t, side, count, tiles, DealRule::TileByTile);
+  const bool draw = move.draw, from_back = move.fromBack;
 
   if (side == 0 && draw && wild_known)
-    for (int i = s.FirstConcealed; i < s.FirstConcealed + s.ConcealedCount && i < kSlots; ++i)
+    for (int i = s.FirstConcealed; i < s.FirstConcealed + previous && i < kSlots; ++i)
       if (i >= 0)
         if (forms::Image* img = TileImage(c, s.Slots[static_cast<size_t>(i)].Image, "WatchShowDraw"))
           MoveToPlace(*img, HandTilePlace(c, 0, i), false);
 
-  for (int n = 0; n < count; ++n) {
-    const int16_t image = TakeWallImage(t, from_back);
-    const int k = s.FirstConcealed + s.ConcealedCount;
-    forms::Image* img = image < 0 ? nullptr : TileImage(c, image, "WatchShowDraw");
-    if (!img) continue;
-    if (s.FirstConcealed < 0 || s.ConcealedCount < 0 || k >= kSlots) {
+  if (move.count < count)
+    qWarning("WatchShowDraw: wall pointer %d is off the wall; %d tiles ignored", from_back ? t.WallBack : t.WallFront,
+             count - move.count);
+  for (int n = 0; n < move.count; ++n) {
+    const DealtTile& dealt = move.tiles[static_cast<size_t>(n)];
+    const int k = dealt.slot;
+    if (k < 0) {
       // The wall pointer still moved, so later draws stay in step with the server.
       qWarning("WatchShowDraw: side %d has no slot for a tile (row %d, %d tiles); not placed", side, s.FirstConcealed,
                s.ConcealedCount);
       continue;
     }
-    HandSlot& slot = s.Slots[static_cast<size_t>(k)];
-    slot.Kind = SlotConcealed;
-    slot.Image = image;
     if (side == 0) {
       const TileCode code = static_cast<TileCode>(tiles[draw ? 3 : static_cast<size_t>(n)] & 0xFF);
-      if (IsTileCode(code))
-        slot.Tile = code;
-      else
-        qWarning("WatchShowDraw: tile %d is no tile; not recorded", code);
+      if (!IsTileCode(code)) qWarning("WatchShowDraw: tile %d is no tile; not recorded", code);
     }
-    ++s.ConcealedCount;
+    forms::Image* img = TileImage(c, dealt.image, "WatchShowDraw");
+    if (!img) continue;
     const TilePlace place = HandTilePlace(c, side, k);
     MoveToPlace(*img, place, true);
-    ShowTilePicture(c, image, StandingBackPicture(side));
+    ShowTilePicture(c, dealt.image, StandingBackPicture(side));
     if (side == 0 && draw && (from_back || wild_known)) img->SetLeft(img->Left() + w / 2);
     StackAsPlaced(*img, place);
   }
@@ -166,7 +152,6 @@ void WatchShowDraw(Client& c, uint8_t seatBit, uint8_t count, const std::array<i
       if (forms::Image* img = TileImage(c, t.SpecialKongStacks[static_cast<size_t>(4 + j)][0], "WatchShowDraw"))
         img->ZOrder(forms::BringToFront);
   }
-  t.DrawFromFront = -1;
 }
 
 void WatchShowDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t /*lastImage*/) {
@@ -176,30 +161,24 @@ void WatchShowDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t /*lastIm
     qWarning("WatchShowDiscard: seat bit %d, tile %d; ignored", seatBit, tile);
     return;
   }
-  t.LastDiscardTile = code;
   const int side = RelativeSide(t, seatBit);
   if (c.sound.FunctionSoundsOn != 0) {
     PlaySoundFile(c, DiscardVoice(c, side, code), 0);
     SetSoundVolume(c, 3000);
   }
-  t.LastDiscardSide = static_cast<uint8_t>(side);
 
   SetTileSize(c, side, TileUse::Wall);
   SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
-  const int last = s.FirstConcealed + s.ConcealedCount - 1;
-  forms::Image* img = nullptr;
-  if (s.ConcealedCount < 1 || s.FirstConcealed < 0 || last >= kSlots)
+  // Without a tile nothing lies in the river for a claim to take back.
+  const DiscardMove move = DiscardFromRow(t, side, code, true);
+  if (!move.done)
     qWarning("WatchShowDiscard: side %d has no tile to discard (row %d, %d tiles); none shown", side, s.FirstConcealed,
              s.ConcealedCount);
-  else
-    img = TileImage(c, s.Slots[static_cast<size_t>(last)].Image, "WatchShowDiscard");
+  forms::Image* img = move.done ? TileImage(c, move.image, "WatchShowDiscard") : nullptr;
   if (!img) {
-    // Nothing lies in the river for a claim to take back.
-    t.LastTileImage = -1;
     BringIndicatorToFront(c, "WatchShowDiscard");
     return;
   }
-  t.LastTileImage = s.Slots[static_cast<size_t>(last)].Image;
   ShowTilePicture(c, t.LastTileImage, PictureIndex(side, code));
   const int zorder = side == 0 || side == 3 ? forms::SendToBack : forms::BringToFront;
   if (c.dispatch.WatchViewLive != 0) {
@@ -211,7 +190,6 @@ void WatchShowDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t /*lastIm
     PaintAndSleep(c, 1.0f);
   }
   PlaceRiverTile(c, side, t.LastTileImage);
-  --s.ConcealedCount;
   BringIndicatorToFront(c, "WatchShowDiscard");
 }
 

@@ -143,49 +143,38 @@ void WatchSingleKong(Client& c, int side, int16_t tile) {
   SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
   const int l = s.LastMeldSlot, last = s.FirstConcealed + s.ConcealedCount - 1;
   if (s.ConcealedCount < 1 || !Fits(c, side, {l - 2, l, last}, {last}, who)) return;
-  t.DrawFromFront = 0;
-  SlotAt(s, l - 2) = SlotAt(s, last);
-  const int16_t image = SlotAt(s, l - 2).Image;
+  const SingleKongMove move = WatchedSingleKong(t, side, tile);
+  if (!move.done) return;
+  const int16_t image = move.image;
   forms::Image& k = *TileImage(c, image, who);
   const Geometry g = GeometryOf(c, side);
   k.ZOrder(forms::BringToFront);
   SetSize(k, g);
-  --s.ConcealedCount;
-  // A fifth kong of a kind has no stack row left and is laid out as any other tile.
-  const bool red = tile == RedDragonTile && s.RedKongs >= 0 && s.RedKongs < kRowsPerKind;
-  const bool wild = !red && tile != RedDragonTile && tile == t.WildTile && s.WildKongs >= 0 && s.WildKongs < kRowsPerKind;
-  if (tile == RedDragonTile && s.RedKongs == 0) s.Slots[0] = SlotAt(s, l - 2);
-  if (red || wild) {
-    const int r = red ? s.RedKongs : s.WildKongs;
+  if (move.stack != KongStack::None) {
     // The watch view's wild stack overlaps the bottom seat's red one by 2 px and rises on the right
     // seat by 17 px, both unscaled.
     PlaceSteps steps = ScaledSteps(g.sx, g.sy);
     steps.stackGap = 2;
     if (side == 3) steps.rise = 17;
-    const TilePlace place = StackPlace(side, red ? 0 : 1, r, {g.hx, g.hy}, {g.w, g.h}, steps);
+    const TilePlace place =
+        StackPlace(side, move.stack == KongStack::Red ? 0 : 1, move.height, {g.hx, g.hy}, {g.w, g.h}, steps);
     MoveToPlace(k, place, false);
-    t.SpecialKongStacks[static_cast<size_t>((red ? kRedRows : kWildRows) + r)][static_cast<size_t>(side)] = image;
-    ++(red ? s.RedKongs : s.WildKongs);
     ShowTilePicture(c, image, PictureIndex(side, tile));
     StackAsPlaced(k, place);
     return;
   }
-  for (int i = 2; i <= l - 5; i += 3) {
-    const HandSlot& meld = SlotAt(s, i);
-    if (meld.Kind != SlotPeng || meld.Tile != tile) continue;
-    // Over the peng's middle tile (slot p): 17 px up on the side seats, 18 on the others; the right
-    // seat takes the middle tile's own left.
-    const int p = i + 1;
-    const TilePlace middle = MeldTilePlace(side, p, g);
-    const PlaceSteps steps = ScaledSteps(g.sx, g.sy);
-    const double top = middle.top - (side == 1 || side == 3 ? steps.rise : steps.lift);
-    if (side != 3)
-      k.Move(middle.left, top);
-    else if (const forms::Image* over = TileImage(c, SlotAt(s, p).Image, who))
-      k.Move(over->Left(), top);
-    ShowTilePicture(c, image, PictureIndex(side, tile));
-    return;
-  }
+  if (move.pengSlot < 0) return;
+  // Over the peng's middle tile (slot p): 17 px up on the side seats, 18 on the others; the right
+  // seat takes the middle tile's own left.
+  const int p = move.pengSlot + 1;
+  const TilePlace middle = MeldTilePlace(side, p, g);
+  const PlaceSteps steps = ScaledSteps(g.sx, g.sy);
+  const double top = middle.top - (side == 1 || side == 3 ? steps.rise : steps.lift);
+  if (side != 3)
+    k.Move(middle.left, top);
+  else if (const forms::Image* over = TileImage(c, SlotAt(s, p).Image, who))
+    k.Move(over->Left(), top);
+  ShowTilePicture(c, image, PictureIndex(side, tile));
 }
 
 void RestackWatchedRow(Client& c, int side, bool afterSingleKong) {

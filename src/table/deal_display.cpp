@@ -11,6 +11,7 @@
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/river_grid.h"
+#include "table/table_moves.h"
 #include "table/tile_places.h"
 #include "table/tile_drawing.h"
 
@@ -34,20 +35,6 @@ void PlaceInRiver(Client& client, uint8_t seatBit, uint8_t count) {
     indicator->ZOrder(BringToFront);
 }
 
-// The wall image the next tile is: the front, or the back for a replacement draw after a kong.
-int TakeWallImage(Client& client, bool from_back) {
-  TableModel& t = client.table;
-  if (from_back) {
-    const int image = t.WallBack;
-    t.WallBack = NextWallBack(t.WallBack);
-    ShowIndicatorTile(client);
-    return image;
-  }
-  const int image = t.WallFront;
-  t.WallFront = static_cast<int16_t>((t.WallFront + 1) % kTileImages);
-  return image;
-}
-
 }  // namespace
 
 void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const std::array<int16_t, 4>& tiles) {
@@ -67,35 +54,32 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
   const int side = RelativeSide(t, seatBit);
   SetTileSizes(client, TileUse::Hand);
   SeatRecord& s = t.SeatTable[side];
-  const bool draw = count == 1;
-  const bool from_back = draw && t.DrawFromFront == 0;
-  const int previous = s.ConcealedCount;
-  int k = s.FirstConcealed + previous;
-  const bool wall_ok = t.WallFront >= 0 && t.WallFront < kTileImages && t.WallBack >= 0 && t.WallBack < kTileImages;
-  if (s.FirstConcealed < 0 || previous < 0 || k + count > kSlots || !wall_ok) {
+  const DealMove move = DealTiles(t, side, count, tiles, DealRule::WholeOrNone);
+  if (!move.done) {
     qWarning("PlaceDiscardAndDeal: %d more tiles for side %d (row %d, %d tiles, wall %d/%d); ignored", count, side,
-             s.FirstConcealed, previous, t.WallFront, t.WallBack);
-    t.DrawFromFront = -1;
+             s.FirstConcealed, s.ConcealedCount, t.WallFront, t.WallBack);
     return;
   }
-  s.ConcealedCount = static_cast<int16_t>(previous + count);
+  if (move.fromBack) ShowIndicatorTile(client);
 
   const double sx = client.display.ScaleX, sy = client.display.ScaleY;
   const double w = client.display.TileWidth[side];
   const TileSize size = SideTileSize(client.display, side);
   const PlaceSteps steps = ScaledSteps(client.display);
   const bool wild_known = t.WildTile > 0;
+  const bool draw = move.draw, from_back = move.fromBack;
 
   if (side == 0 && draw && wild_known) {
     // Closes up the tile drawn last time and lowers a raised one.
-    for (int i = s.FirstConcealed; i < s.FirstConcealed + previous; ++i)
+    for (int i = s.FirstConcealed; i < s.FirstConcealed + move.previous; ++i)
       if (forms::Image* img = TileImage(client, s.Slots[i].Image, "PlaceDiscardAndDeal"))
         MoveToPlace(*img, HandSlotPlace(0, i, HandAnchor(s), size, steps), false);
-    if (from_back) SortHandRow(client, 0, previous);
+    if (from_back) SortHandRow(client, 0, move.previous);
   }
 
-  for (int n = 0; n < count; ++n, ++k) {
-    const int image = TakeWallImage(client, from_back);
+  for (int n = 0; n < move.count; ++n) {
+    const DealtTile& dealt = move.tiles[static_cast<size_t>(n)];
+    const int image = dealt.image, k = dealt.slot;
     if (!f.MJ_Image.Exists(image)) {
       // The pointers are in range, so a missing wall image is the table's own fault, not the server's.
       qWarning("PlaceDiscardAndDeal: wall image %d does not exist; back to the lobby", image);
@@ -103,11 +87,9 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
       return;
     }
     forms::Image& img = f.MJ_Image(image);
-    HandSlot& slot = s.Slots[k];
     const TilePlace place = HandSlotPlace(side, k, HandAnchor(s), size, steps);
     if (side == 0) {
-      const TileCode code = static_cast<TileCode>(tiles[draw ? 3 : n] & 0xFF);
-      slot = {SlotConcealed, code, static_cast<int16_t>(image)};
+      const TileCode code = s.Slots[k].Tile;
       if (!IsTileCode(code)) qWarning("PlaceDiscardAndDeal: tile %d has no picture", code);
       ShowTilePicture(client, static_cast<int16_t>(image), PictureIndex(4, code));
       MoveToPlace(img, place, true);
@@ -125,10 +107,7 @@ void PlaceDiscardAndDeal(Client& client, uint8_t seatBit, uint8_t count, const s
     }
     ShowTilePicture(client, static_cast<int16_t>(image), StandingBackPicture(side));
     StackAsPlaced(img, place);
-    slot.Kind = SlotConcealed;
-    slot.Image = static_cast<int16_t>(image);
   }
-  t.DrawFromFront = -1;
 
   // The dealt hand is complete: it turns face down for a moment, then shows sorted.
   if (side == 0 && draw && t.WildTile < 0 &&

@@ -8,6 +8,7 @@
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "table/table_moves.h"
 #include "table/tile_drawing.h"
 
 namespace {
@@ -44,33 +45,28 @@ void ShowOtherDiscard(Client& client, uint8_t seatBit, TileCode tile, int16_t /*
     qWarning("ShowOtherDiscard: seat bit %d, tile %d; ignored", seatBit, tile);
     return;
   }
-  t.LastDiscardTile = tile;
   const int side = RelativeSide(t, seatBit);
 
   if (client.sound.FunctionSoundsOn != 0) {
     const QString voice = DiscardVoice(client, side, tile);
     if (!voice.isEmpty()) PlaySoundFile(client, voice, 0);
   }
-  t.LastDiscardSide = static_cast<uint8_t>(side);
 
   // The local seat's own tile was moved by its click or the time-out; the echo moves nothing.
-  if (side != 0) {
-    SeatRecord& s = t.SeatTable[side];
-    const int u = s.FirstConcealed + s.ConcealedCount - 1;
-    if (s.ConcealedCount < 1 || s.FirstConcealed < 0 || u >= kSlots) {
-      qWarning("ShowOtherDiscard: side %d has no concealed tile to discard (row %d, %d tiles); ignored", side,
-               s.FirstConcealed, s.ConcealedCount);
-    } else if (forms::Image* img = TileImage(client, s.Slots[u].Image, "ShowOtherDiscard")) {
-      SetTileSize(client, side, TileUse::Wall);
-      t.LastTileImage = s.Slots[u].Image;
-      ShowTilePicture(client, t.LastTileImage, PictureIndex(side, tile));
-      // Centred by the size the tile had in the hand, as the table has always done.
-      const MainForm& f = *client.display.form;
-      img->Move((f.Pic1->Width() - img->Width()) / 2, (f.Pic1->Height() - img->Height()) / 2,
-                client.display.TileWidth[side], client.display.TileHeight[side]);
-      img->ZOrder(side == 3 ? forms::SendToBack : forms::BringToFront);
-      --s.ConcealedCount;
-    }
+  if (side == 0) {
+    NoteDiscard(t, side, tile);
+  } else if (const DiscardMove move = DiscardFromRow(t, side, tile, false); !move.done) {
+    const SeatRecord& s = t.SeatTable[side];
+    qWarning("ShowOtherDiscard: side %d has no concealed tile to discard (row %d, %d tiles); ignored", side,
+             s.FirstConcealed, s.ConcealedCount);
+  } else if (forms::Image* img = TileImage(client, move.image, "ShowOtherDiscard")) {
+    SetTileSize(client, side, TileUse::Wall);
+    ShowTilePicture(client, move.image, PictureIndex(side, tile));
+    // Centred by the size the tile had in the hand, as the table has always done.
+    const MainForm& f = *client.display.form;
+    img->Move((f.Pic1->Width() - img->Width()) / 2, (f.Pic1->Height() - img->Height()) / 2,
+              client.display.TileWidth[side], client.display.TileHeight[side]);
+    img->ZOrder(side == 3 ? forms::SendToBack : forms::BringToFront);
   }
   BringIndicatorToFront(client, "ShowOtherDiscard");
 }

@@ -5,6 +5,7 @@
 #include "state/client.h"
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
+#include "table/table_moves.h"
 #include "table/tile_drawing.h"
 #include "table/tile_places.h"
 
@@ -80,19 +81,17 @@ void LayOutMeld(Client& client, MeldKind kind, const MeldTiles& tiles, int16_t f
   top->ZOrder(forms::BringToFront);
 }
 
-// Slot i := slot j, and its image moves by d hand tiles (to the left for negative d).
-void MoveSlot(Client& client, int i, int j, int d, const char* who) {
-  SeatRecord& s = Local(client);
-  s.Slots[i] = s.Slots[j];
-  if (d == 0) return;
-  if (forms::Image* img = TileImage(client, s.Slots[i].Image, who))
-    img->SetLeft(img->Left() + d * client.display.TileWidth[0]);
-}
-
-// The passes that close the row up, each downwards from its start; a start below the end does
-// nothing.
-void ShiftDown(Client& client, int from, int down_to, int by, const char* who) {
-  for (int i = from; i >= down_to; --i) MoveSlot(client, i, i - by, by, who);
+// Draws a closed-up row: each shifted tile moves along the row by hand tiles, each placed one goes
+// to its slot's place.
+void DrawCloseUp(Client& client, const CloseUp& up, const char* who) {
+  for (const RowShift& shift : up.shifts)
+    if (forms::Image* img = TileImage(client, shift.image, who))
+      img->SetLeft(img->Left() + shift.by * client.display.TileWidth[0]);
+  const SeatRecord& s = Local(client);
+  const TileSize size = SideTileSize(client.display, 0);
+  for (const int i : up.placed)
+    if (forms::Image* img = TileImage(client, s.Slots[static_cast<size_t>(i)].Image, who))
+      MoveToPlace(*img, HandSlotPlace(0, i, HandAnchor(s), size, ScaledSteps(client.display)), true);
 }
 
 }  // namespace
@@ -103,33 +102,22 @@ void ShowOwnChi(Client& client, int16_t slotA, int16_t slotB, const MeldTiles& t
   if (!SlotsInRange(s, 1, who) || !InRow(s, slotA, slotB, who) || slotA == slotB) return SetHandSize(client);
   LayOutMeld(client, MeldKind::Chi, tiles, -1, who);
   SetHandSize(client);
-  const int f = s.FirstConcealed, c = s.ConcealedCount;
-  ShiftDown(client, slotB, slotA + 2, 1, who);
-  ShiftDown(client, slotA + 1, f + 2, 2, who);
-  ShiftDown(client, f + c, f + 3, 1, who);
+  DrawCloseUp(client, CloseUpOwnChi(s, slotA, slotB), who);
 }
 
 void ShowOwnPeng(Client& client, const MeldTiles& tiles) {
   const char* who = "ShowOwnPeng";
   SeatRecord& s = Local(client);
   if (!SlotsInRange(s, 1, who)) return SetHandSize(client);
-  const int f = s.FirstConcealed, c = s.ConcealedCount;
   const TileCode tile = static_cast<TileCode>(tiles[0] & 0xFF);
-  int h = -1;
-  for (int i = f; i <= f + c - 2; ++i) {
-    if (s.Slots[i].Tile == tile && s.Slots[i + 1].Tile == tile) {
-      h = i;
-      break;
-    }
-  }
-  if (h < 0) {
+  const int pair = PairSlotOf(s, tile);
+  if (pair < 0) {
     qWarning("ShowOwnPeng: the row holds no pair of tile %d; the table is left as it is", tile);
     return SetHandSize(client);
   }
   LayOutMeld(client, MeldKind::Peng, tiles, -1, who);
   SetHandSize(client);
-  ShiftDown(client, h + 1, f + 2, 2, who);
-  ShiftDown(client, f + c, f + 3, 1, who);
+  DrawCloseUp(client, CloseUpOwnPeng(s, pair), who);
 }
 
 void ShowOwnExposedKong(Client& client, int16_t slot, const MeldTiles& tiles) {
@@ -138,24 +126,16 @@ void ShowOwnExposedKong(Client& client, int16_t slot, const MeldTiles& tiles) {
   if (!SlotsInRange(s, 0, who) || !InRow(s, slot, slot + 2, who)) return SetHandSize(client);
   LayOutMeld(client, MeldKind::ExposedKong, tiles, client.table.LastTileImage, who);
   SetHandSize(client);
-  ShiftDown(client, slot + 2, s.FirstConcealed + 3, 3, who);
+  DrawCloseUp(client, CloseUpOwnExposedKong(s, slot), who);
 }
 
 void ShowOwnConcealedKong(Client& client, int16_t slot, const MeldTiles& tiles) {
   const char* who = "ShowOwnConcealedKong";
   SeatRecord& s = Local(client);
   if (!SlotsInRange(s, 0, who) || !InRow(s, slot, slot + 3, who)) return SetHandSize(client);
-  client.table.LastTileImage = s.Slots[slot + 3].Image;
-  LayOutMeld(client, MeldKind::ConcealedKong, tiles, client.table.LastTileImage, who);
+  LayOutMeld(client, MeldKind::ConcealedKong, tiles, s.Slots[slot + 3].Image, who);
   SetHandSize(client);
-  const int f = s.FirstConcealed, c = s.ConcealedCount;
-  for (int i = slot + 3; i >= f + 4; --i) MoveSlot(client, i, i - 4, 0, who);
-  const TileSize size = SideTileSize(client.display, 0);
-  for (int i = f + 3; i <= f + c - 2; ++i) {
-    MoveSlot(client, i, i + 1, 0, who);
-    if (forms::Image* img = TileImage(client, s.Slots[i].Image, who))
-      MoveToPlace(*img, HandSlotPlace(0, i, HandAnchor(s), size, ScaledSteps(client.display)), true);
-  }
+  DrawCloseUp(client, CloseUpOwnConcealedKong(client.table, slot), who);
 }
 
 bool ShowOwnSingleKong(Client& client, int16_t slot) {
@@ -163,8 +143,6 @@ bool ShowOwnSingleKong(Client& client, int16_t slot) {
   SeatRecord& s = Local(client);
   SetHandSize(client);
   if (!SlotsInRange(s, 0, who) || !InRow(s, slot, slot, who)) return false;
-  client.table.LastTileImage = s.Slots[s.LastMeldSlot - 2].Image;
-  client.table.LastDiscardTile = s.Slots[slot].Tile;
-  for (int i = slot; i <= s.FirstConcealed + s.ConcealedCount - 2; ++i) MoveSlot(client, i, i + 1, -1, who);
+  DrawCloseUp(client, CloseUpOwnSingleKong(client.table, slot), who);
   return true;
 }

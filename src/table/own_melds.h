@@ -1,7 +1,8 @@
 #pragma once
 // The local seat's chi, peng and kongs on the table: the meld's tiles laid out left of the hand,
-// a kong's fourth tile on top, and the concealed row closed up in its old order. The claim
-// display updates the seat's counters after the call.
+// a kong's fourth tile on top, and the concealed row closed up in its old order (the slots by the
+// model's close-up moves in table_moves, the tiles drawn after them). The claim display updates
+// the seat's counters after the call.
 
 #include <array>
 #include <cstdint>

@@ -4,20 +4,15 @@
 
 #include "state/client.h"
 #include "table/main_form.h"
+#include "table/table_moves.h"
 #include "table/tile_drawing.h"
 #include "table/tile_places.h"
 
 // Within a column of eight the earlier tile lies above the later one, and the newest column lies
 // above the one before it (columns two apart do not overlap).
-void RelayerRightRiver(Client& client, int16_t image) {
-  TableModel& t = client.table;
-  if (t.RightRiverCount < 0) t.RightRiverCount = 0;
-  if (t.RightRiverCount >= kRightRiverImages) {
-    qWarning("RelayerRightRiver: the right river holds %d tiles already; stacking left as it is", t.RightRiverCount);
-    return;
-  }
-  t.RightRiverImages[static_cast<size_t>(t.RightRiverCount)] = image;
-  const int n = ++t.RightRiverCount;
+void RelayerRightRiver(Client& client) {
+  const TableModel& t = client.table;
+  const int n = t.RightRiverCount;
   auto front = [&](int from, int down_to) {
     for (int e = from; e >= down_to; --e)
       if (forms::Image* img = TileImage(client, t.RightRiverImages[static_cast<size_t>(e)], "RelayerRightRiver"))
@@ -28,17 +23,6 @@ void RelayerRightRiver(Client& client, int16_t image) {
   front(n - 1, 8 * column);
 }
 
-void AdvanceRiver(Client& client, int s) {
-  if (s < 0 || s > 3) return;
-  SeatRecord& r = client.table.SeatTable[static_cast<size_t>(s)];
-  const TableDisplay& d = client.display;
-  const size_t i = static_cast<size_t>(s);
-  const RiverCursor at{r.RiverX, r.RiverY, r.RiverRowX, r.RiverRowY};
-  const RiverCursor next = NextRiverPlace(s, at, d.TileWidth[i], d.TileHeight[i], d.ScaleX, d.ScaleY);
-  r.RiverX = next.x;
-  r.RiverY = next.y;
-}
-
 bool PlaceRiverTile(Client& client, int side, int16_t image) {
   if (side < 0 || side > 3) {
     qWarning("PlaceRiverTile: no side %d; ignored", side);
@@ -46,17 +30,20 @@ bool PlaceRiverTile(Client& client, int side, int16_t image) {
   }
   forms::Image* img = TileImage(client, image, "PlaceRiverTile");
   if (!img) return false;
-  TableModel& t = client.table;
   SetTileSize(client, side, TileUse::Wall);
-  SeatRecord& r = t.SeatTable[static_cast<size_t>(side)];
-  const TilePlace place =
-      RiverPlace(side, {r.RiverX, r.RiverY, r.RiverRowX, r.RiverRowY}, SideTileSize(client.display, side));
+  const TableDisplay& d = client.display;
+  const size_t i = static_cast<size_t>(side);
+  const RiverMove move = PutInRiver(client.table, side, image, static_cast<int>(d.TileWidth[i]),
+                                    static_cast<int>(d.TileHeight[i]), d.ScaleX, d.ScaleY);
+  const TilePlace place = RiverPlace(side, move.at, SideTileSize(d, side));
   MoveToPlace(*img, place, true);
   StackAsPlaced(*img, place);
-  if (side == 3) RelayerRightRiver(client, image);
-  t.LastRiverX = r.RiverX;
-  t.LastRiverY = r.RiverY;
-  AdvanceRiver(client, side);
+  if (side != 3) return true;
+  if (move.rightRecorded)
+    RelayerRightRiver(client);
+  else
+    qWarning("RelayerRightRiver: the right river holds %d tiles already; stacking left as it is",
+             client.table.RightRiverCount);
   return true;
 }
 

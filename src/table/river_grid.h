@@ -17,8 +17,5 @@ bool PlaceRiverTile(Client& client, int side, int16_t image);
 // to LastRiverX/LastRiverY and side 3 forgets its newest river image.
 void TakeBackRiverTile(Client& client);
 
-// The steps PlaceRiverTile is made of: side 3's restacking after `image` was placed there, and the
-// move of side `side`'s next river place past the tile just placed (TileWidth and TileHeight of the
-// side hold the river size).
-void RelayerRightRiver(Client& client, int16_t image);
-void AdvanceRiver(Client& client, int side);
+// Side 3's stacking after the model took its newest river image (PutInRiver).
+void RelayerRightRiver(Client& client);
