@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "lobby/lobby_window.h"
+#include "lobby/return_to_lobby.h"
 #include "lobby/table_reset.h"
 #include "net/reconnect.h"
 #include "social/item_plugin_link.h"
@@ -69,23 +70,6 @@ void SetExitWarning(Client& c, Label& warning) {
   } else {
     warning.SetVisible(false);
   }
-}
-
-// The table is left: the lobby comes back, or the program ends when the lobby is gone.
-void BackToLobby(Client& c) {
-  if (c.platform.lobby->Find(c.connection.LobbyTitle)) {
-    MinimizeTableWindow(c);
-    RestoreLobbyWindow(c);
-  } else {
-    c.platform.exit->End(0);
-  }
-}
-
-void ResetForLobby(Client& c) {
-  c.loop.TablePrepared = 0;
-  ResetTable(c);
-  ResetSeats(c);
-  ResetTableLayout(c);
 }
 
 }  // namespace
@@ -189,17 +173,17 @@ void pbCloseMe_Click(Client& c) {
     c.loop.WatchConnection = false;
     c.loop.WatchTicks = 0;
   }
-  ResetForLobby(c);
+  ResetLeftTable(c);
   if (c.windows.frmExit) c.windows.frmExit->Label2->SetVisible(false);
   UnloadExitDialog(c);
-  BackToLobby(c);
+  ShowLobbyOrEnd(c);
 }
 
 void imgOK_Click(Client& c) {
   c.dispatch.HandsPlayed = 0;
-  ResetForLobby(c);
+  ResetLeftTable(c);
   UnloadOtherExitDialog(c);
-  BackToLobby(c);
+  ShowLobbyOrEnd(c);
 }
 
 void imgCancel_Click(Client& c) {
