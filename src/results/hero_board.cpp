@@ -168,13 +168,6 @@ void HideResultsBoards(Client& c) {
 }
 
 void UnloadResultsBoards(Client& c) {
-  // A board may be unloaded from inside one of its own events.
-  if (c.results.Score) {
-    c.results.Score->hide();
-    c.results.Score.release()->deleteLater();
-  }
-  if (c.results.Hero) {
-    c.results.Hero->hide();
-    c.results.Hero.release()->deleteLater();
-  }
+  forms::UnloadWindow(c.results.Score);
+  forms::UnloadWindow(c.results.Hero);
 }

@@ -44,14 +44,6 @@ void LoadDialogButton(Client& c, Image* button, int entry) {
   LoadResourcePicture(c, c.display.DialogButtonPictures[static_cast<size_t>(entry)], kGif, button);
 }
 
-template <class T, class D>
-void Unload(std::unique_ptr<T, D>& dialog) {
-  if (!dialog) return;
-  dialog->hide();
-  // The dialog may be unloaded from inside one of its own click events.
-  dialog.release()->deleteLater();
-}
-
 void CentreOverTable(Client& c, QWidget& dialog) {
   MainForm* f = c.display.form;
   if (!f) return;
@@ -144,7 +136,7 @@ void HideExitDialog(Client& c) {
   if (c.windows.frmExit) c.windows.frmExit->hide();
 }
 
-void UnloadExitDialog(Client& c) { Unload(c.windows.frmExit); }
+void UnloadExitDialog(Client& c) { forms::UnloadWindow(c.windows.frmExit); }
 
 void ShowOtherExitDialog(Client& c, const QString& text) {
   auto& dialog = c.windows.frmOtherExit;
@@ -155,7 +147,7 @@ void ShowOtherExitDialog(Client& c, const QString& text) {
   dialog->show();
 }
 
-void UnloadOtherExitDialog(Client& c) { Unload(c.windows.frmOtherExit); }
+void UnloadOtherExitDialog(Client& c) { forms::UnloadWindow(c.windows.frmOtherExit); }
 
 void pbCancel_Click(Client& c) { UnloadExitDialog(c); }
 
