@@ -67,14 +67,9 @@ void RestartReadyCountdown(Client& c, const PacketFields& packet) {
   l.ReadyCountdownActive = true;
   l.ReadyTicks = 0;
   l.Countdown = c.input.BossKeyActive ? 1 : (packet.Byte(11) == 1 ? 10 : 15);
-  MainForm* f = c.display.form;
-  if (!f) return;
   PlaceLocalCountdown(c);
-  ShowCountdownFigure(c, l.Countdown);
-  f->Number->SetVisible(true);
-  f->Time_Img->SetVisible(true);
-  f->Time_Img->ZOrder(forms::BringToFront);
-  f->Number->ZOrder(forms::BringToFront);
+  // The departure's restart keeps the steps' colour: red for the boss key's one second.
+  ShowCountdown(c, l.Countdown, FirstFigure::ByValue);
 }
 
 }  // namespace

@@ -97,10 +97,7 @@ void HandStartCommand(Client& c, CommandRecord& cmd) {
 
   d.GameOver = 0;
   if (c.connection.WatchMode) {
-    ClearTable(c);
-    ResetTableLayout(c);
-    ResetSeats(c);
-    l.TablePrepared = -1;
+    PrepareTableForHand(c);
   }
   l.BlinkActive = true;
   l.BlinkTicks = 0;

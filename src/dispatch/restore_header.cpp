@@ -30,10 +30,7 @@ WallBreak RestoreBreak(int dealerSide, int sum0, int sum1) {
 
 void ApplyRestoreHeader(Client& c, CommandRecord& cmd) {
   for (int i = 0; i < 3; ++i) c.input.ButtonLatch[static_cast<size_t>(i)] = -1;
-  ClearTable(c);
-  ResetTableLayout(c);
-  ResetSeats(c);
-  c.loop.TablePrepared = -1;
+  PrepareTableForHand(c);
   cmd.Seat &= 15;
 
   if (MainForm* f = c.display.form) {

@@ -4,8 +4,6 @@
 #include "plugin/item_plugin_link.h"
 #include "state/client.h"
 #include "table/main_form.h"
-#include "table/table_clearing.h"
-#include "table/table_model.h"
 #include "windows/exit_dialogs.h"
 
 void SetSystemLine(Client& c, int line, const QString& text) {
@@ -23,13 +21,6 @@ QString DepartureTime(Client& c) {
 bool ReadyMarkShown(Client& c, int side) {
   MainForm* f = c.display.form;
   return f && f->OK.Exists(side) && f->OK(side).Visible();
-}
-
-void PrepareTableForHand(Client& c) {
-  ClearTable(c);
-  ResetTableLayout(c);
-  ResetSeats(c);
-  c.loop.TablePrepared = -1;
 }
 
 void ShowOtherExitNotice(Client& c, const QString& text) { ShowOtherExitDialog(c, text); }

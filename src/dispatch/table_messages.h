@@ -12,8 +12,6 @@ void SetSystemLine(Client& client, int line, const QString& text);
 QString DepartureTime(Client& client);
 // The ready mark of the side is shown.
 bool ReadyMarkShown(Client& client, int side);
-// The table cleared for the next hand (ClearTable, ResetTableLayout, ResetSeats) and marked so.
-void PrepareTableForHand(Client& client);
 // The notice dialog frmOtherExit with the text, topmost and centred over the table.
 void ShowOtherExitNotice(Client& client, const QString& text);
 // The program ends from the table: the item plug-in shut down, the socket closed and the lobby

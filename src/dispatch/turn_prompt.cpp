@@ -1,6 +1,5 @@
 #include "dispatch/turn_prompt.h"
 
-#include <QColor>
 
 #include "core/packet_fields.h"
 #include "input/claim_choices.h"
@@ -27,6 +26,7 @@ void PlaceOtherCountdown(MainForm& f, int side, double sx, double sy) {
     case 3: t.Move(f.Tou(3).Left() + 30 * sx, f.Host->Top() + f.Host->Height() + 20 * sy); break;
     default: break;
   }
+  f.Number->Move(t.Left() + 48 * sx, t.Top() + 5 * sy);
 }
 
 void OfferButtons(Client& c, int mask, bool lowFan) {
@@ -90,15 +90,7 @@ void TurnPromptCommand(Client& c, CommandRecord& cmd) {
     PlaceLocalCountdown(c);
   }
 
-  if (f) {
-    f->Number->Move(f->Time_Img->Left() + 48 * sx, f->Time_Img->Top() + 5 * sy);
-    f->Number->SetCaption(QString::number(l.Countdown));
-    f->Number->SetForeColor(QColor(0, 255, 0));
-    f->Number->SetVisible(true);
-    f->Time_Img->SetVisible(true);
-    f->Time_Img->ZOrder(forms::BringToFront);
-    f->Number->ZOrder(forms::BringToFront);
-  }
+  ShowCountdown(c, l.Countdown);
   l.TurnCountdownActive = true;
   l.TurnTicks = 0;
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <memory>
 
 #include "forms/control.h"
 
@@ -61,5 +62,21 @@ class Window : public QWidget, public Container {
   int alpha_ = 255;
   LazyPicture picture_;
 };
+
+// When an unloaded window is deleted: after the events under way, since a window may be unloaded
+// from inside one of its own; or at once, for a window that holds timers of the client's clock (a
+// late deletion could come after the clock is gone) and is never unloaded from its own events.
+enum class Deletion { AfterItsEvents, AtOnce };
+
+// Unloads the window a form variable holds: hidden at once and the variable empty.
+template <class W, class Deleter>
+void UnloadWindow(std::unique_ptr<W, Deleter>& held, Deletion when = Deletion::AfterItsEvents) {
+  if (!held) return;
+  held->hide();
+  if (when == Deletion::AtOnce)
+    held.reset();
+  else
+    held.release()->deleteLater();
+}
 
 }  // namespace forms

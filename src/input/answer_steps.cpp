@@ -1,6 +1,5 @@
 #include "input/answer_steps.h"
 
-#include <QColor>
 #include <QtGlobal>
 
 #include "net/packet_codec.h"
@@ -40,22 +39,15 @@ void StopTurnCountdownUnlessDiscarding(Client& c) {
 
 namespace {
 
-void ShowCountdown(Client& c, int16_t seconds) {
+void RestartTurnCountdown(Client& c, int16_t seconds) {
   c.loop.Countdown = seconds;
   c.loop.TurnCountdownActive = true;
-  MainForm* f = c.display.form;
-  if (!f) return;
-  f->Number->SetCaption(QString::number(seconds));
-  f->Number->SetForeColor(QColor(0, 255, 0));
-  f->Number->SetVisible(true);
-  f->Time_Img->SetVisible(true);
-  f->Time_Img->ZOrder(forms::BringToFront);
-  f->Number->ZOrder(forms::BringToFront);
+  ShowCountdown(c, seconds);
 }
 
 }  // namespace
 
-void StartChoiceCountdown(Client& c) { ShowCountdown(c, static_cast<int16_t>(c.loop.TurnTimeout / 2)); }
+void StartChoiceCountdown(Client& c) { RestartTurnCountdown(c, static_cast<int16_t>(c.loop.TurnTimeout / 2)); }
 
 void HideClaimButtons(Client& c, int mask) {
   MainForm* f = c.display.form;
@@ -81,7 +73,7 @@ void PassInsteadOfClaim(Client& c, const char* who) {
   PassOnce(c);
   if (MustDiscard(c.table.SeatTable[0])) {
     c.input.DiscardAllowed = -1;
-    ShowCountdown(c, c.loop.TurnTimeout);
+    RestartTurnCountdown(c, c.loop.TurnTimeout);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/ini_file.h"
 #include "input/table_keys.h"
+#include "lobby/return_to_lobby.h"
 #include "lobby/table_reset.h"
 #include "net/lobby_calls.h"
 #include "net/packet_codec.h"
@@ -40,19 +41,6 @@ int HoverEntry(const Client& c, int k) {
   return c.dispatch.HandsPlayed < 1 && c.input.NotYetStarted ? 5 : 7;
 }
 
-void BackToLobbyAfterGameOver(Client& c) {
-  c.loop.TablePrepared = 0;
-  ResetTable(c);
-  ResetSeats(c);
-  ResetTableLayout(c);
-  if (c.platform.lobby->Find(c.connection.LobbyTitle)) {
-    MinimizeTableWindow(c);
-    RestoreLobbyWindow(c);
-  } else {
-    c.platform.exit->End(0);
-  }
-}
-
 void StartSeatChange(Client& c) {
   MainLoopState& l = c.loop;
   for (SeatRecord& seat : c.table.SeatTable) seat.SeatBit = 0;
@@ -67,7 +55,7 @@ void StartSeatChange(Client& c) {
 void StartOrReady(Client& c) {
   HideResultsBoards(c);
   if (c.dispatch.GameOver) {
-    BackToLobbyAfterGameOver(c);
+    ReturnToLobby(c);
     return;
   }
   InputState& in = c.input;
@@ -81,12 +69,7 @@ void StartOrReady(Client& c) {
   c.loop.ReadyCountdownActive = false;
   HideCountdown(c);
   in.ButtonLatch[2] = -1;
-  if (!c.loop.TablePrepared) {
-    ClearTable(c);
-    ResetTableLayout(c);
-    ResetSeats(c);
-    c.loop.TablePrepared = -1;
-  }
+  if (!c.loop.TablePrepared) PrepareTableForHand(c);
   CommandRecord ready;
   ready.Command = CmdTableState;
   ready.Seat = c.table.SeatTable[0].SeatBit;

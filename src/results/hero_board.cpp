@@ -84,16 +84,7 @@ HeroBoard::HeroBoard(Client& c) : ResultsWindow("hero_board.gif", QStringLiteral
   Label1 = BoardLabel(this, 240, 480, 1350, 210, 10.5, kNameColour);
   Label1->SetAutoSize(true);
   Label1->SetCaption(QStringLiteral("点击查看明细"));
-  const double closeLeft[2] = {9120, 9450};
-  const double closeWidth[2] = {315, 285};
-  for (int k = 0; k < 2; ++k) {
-    Image& close = Image1.Design(k, new Image(this));
-    close.SetStretch(true);
-    close.Move(Twips(closeLeft[k]), Twips(120), Twips(closeWidth[k]), Twips(255));
-    close.SetMousePointer(forms::PointerCustom);
-    close.SetPicture(DesignPicture(k == 0 ? "score_close_1.gif" : "score_close_0.gif"), -1);
-    close.Click = [this] { hide(); };
-  }
+  AddCloseButtons(Image1, {{9120, 315, "score_close_1.gif"}, {9450, 285, "score_close_0.gif"}}, 255);
   auto drag = [this](int, int, double, double) { DragWindowByCaption(*this); };
   for (int k = 0; k < 4; ++k) {
     Tou(k).MouseDown = drag;
@@ -177,13 +168,6 @@ void HideResultsBoards(Client& c) {
 }
 
 void UnloadResultsBoards(Client& c) {
-  // A board may be unloaded from inside one of its own events.
-  if (c.results.Score) {
-    c.results.Score->hide();
-    c.results.Score.release()->deleteLater();
-  }
-  if (c.results.Hero) {
-    c.results.Hero->hide();
-    c.results.Hero.release()->deleteLater();
-  }
+  forms::UnloadWindow(c.results.Score);
+  forms::UnloadWindow(c.results.Hero);
 }

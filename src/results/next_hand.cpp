@@ -1,6 +1,5 @@
 #include "results/next_hand.h"
 
-#include <QColor>
 #include <QtDebug>
 #include <cmath>
 
@@ -31,15 +30,8 @@ void StartReadyCountdown(Client& c, int16_t seconds) {
   c.loop.ReadyCountdownActive = true;
   c.loop.ReadyTicks = 0;
   c.loop.Countdown = seconds;
-  MainForm* form = c.display.form;
-  if (!form) return;
   PlaceLocalCountdown(c);
-  form->Number->SetCaption(QString::number(seconds));
-  form->Number->SetForeColor(QColor(0, 255, 0));
-  form->Number->SetVisible(true);
-  form->Time_Img->SetVisible(true);
-  form->Time_Img->ZOrder(forms::BringToFront);
-  form->Number->ZOrder(forms::BringToFront);
+  ShowCountdown(c, seconds);
 }
 
 void SettleResultShowState(Client& c) {

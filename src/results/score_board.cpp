@@ -34,6 +34,19 @@ ResultsWindow::ResultsWindow(const char* background, const QString& caption)
 
 void ResultsWindow::mousePressEvent(QMouseEvent*) { DragWindowByCaption(*this); }
 
+void ResultsWindow::AddCloseButtons(forms::ControlArray<forms::Image>& into, const ClosePicture (&pictures)[2],
+                                    double height) {
+  for (int k = 0; k < 2; ++k) {
+    const ClosePicture& p = pictures[k];
+    Image& close = into.Design(k, new Image(this));
+    close.SetStretch(true);
+    close.Move(TwipsToPixels(p.left), TwipsToPixels(120), TwipsToPixels(p.width), TwipsToPixels(height));
+    close.SetMousePointer(forms::PointerCustom);
+    close.SetPicture(DesignPicture(p.picture), -1);
+    close.Click = [this] { hide(); };
+  }
+}
+
 void ResultsWindow::StartMove() {
   ++DragsStarted;
   mover_->Start();
@@ -92,16 +105,7 @@ ScoreBoard::ScoreBoard(Client&) : ResultsWindow("score_board.gif", QStringLitera
     list.Click = [this, k] { KeepStep(k); };
     QObject::connect(list.verticalScrollBar(), &QScrollBar::valueChanged, this, [this, k] { KeepStep(k); });
   }
-  const double closeLeft[2] = {8970, 9270};
-  const double closeWidth[2] = {285, 315};
-  for (int k = 0; k < 2; ++k) {
-    Image& close = Image1.Design(k, new Image(this));
-    close.SetStretch(true);
-    close.Move(twips(closeLeft[k]), twips(120), twips(closeWidth[k]), twips(315));
-    close.SetMousePointer(forms::PointerCustom);
-    close.SetPicture(DesignPicture(k == 0 ? "score_close_0.gif" : "score_close_1.gif"), -1);
-    close.Click = [this] { hide(); };
-  }
+  AddCloseButtons(Image1, {{8970, 285, "score_close_0.gif"}, {9270, 315, "score_close_1.gif"}}, 315);
   auto drag = [this](int, int, double, double) { DragWindowByCaption(*this); };
   for (int k = 0; k < 4; ++k) {
     Tou(k).MouseDown = drag;

@@ -25,6 +25,14 @@ class ResultsWindow : public forms::Window {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  // One of the two close pictures at the top right, left and width in twips.
+  struct ClosePicture {
+    double left, width;
+    const char* picture;
+  };
+  // Makes elements 0 and 1 of into the close pictures, 120 twips from the top and height twips
+  // high; a click on either hides the board.
+  void AddCloseButtons(forms::ControlArray<forms::Image>& into, const ClosePicture (&pictures)[2], double height);
 
  private:
   forms::WindowMove* mover_;

@@ -7,6 +7,7 @@
 #include "input/claim_buttons.h"
 #include "input/table_keys.h"
 #include "lobby/lobby_window.h"
+#include "lobby/return_to_lobby.h"
 #include "lobby/table_reset.h"
 #include "net/packet_codec.h"
 #include "net/reconnect.h"
@@ -48,18 +49,11 @@ void ParkOrSend(Client& c, Packet& packet) {
 }
 
 void SilenceReset(Client& c) {
-  if (!c.platform.lobby->Find(c.connection.LobbyTitle)) {
-    c.platform.exit->End(0);
-    return;
-  }
+  if (!LobbyOrEnd(c)) return;
   ShowSystemLine(c, QStringLiteral("已经与服务器断开连接，请重新入座！"));
   if (c.social.ItemPluginState > 0) ShutdownItemPlugin(c, 0);
-  MinimizeTableWindow(c);
-  RestoreLobbyWindow(c);
-  c.loop.TablePrepared = 0;
-  ResetTable(c);
-  ResetSeats(c);
-  ResetTableLayout(c);
+  ShowLobby(c);
+  ResetLeftTable(c);
 }
 
 // Dispatches the packet now in CurrentPacket/CurrentCommand, or holds a departure back while the
@@ -262,10 +256,7 @@ void ReadyCountdownStep(Client& c) {
       if (!l.TablePrepared) {
         ShowStartButtonPicture(c, 6);
         c.input.ButtonLatch[2] = -1;
-        ClearTable(c);
-        ResetTableLayout(c);
-        ResetSeats(c);
-        l.TablePrepared = -1;
+        PrepareTableForHand(c);
       }
       CommandRecord ready;
       ready.Command = CmdTableState;

@@ -46,17 +46,22 @@ TalkForm& ChatWindow(Client& c) {
   return *s.Talk;
 }
 
+void PlaceOverTable(Client& c, QWidget& popup) {
+  const MainForm* f = c.display.form;
+  if (!f) return;
+  const forms::PictureBox& pic = *f->Pic1;
+  // ScaleX and ScaleY are below 1 together: the small layout.
+  if (c.display.ScaleY < 1.0f)
+    popup.move(static_cast<int>(f->x() + pic.Left() + 0.27 * f->width()),
+               static_cast<int>(f->y() + pic.Top() + 0.6 * f->height()));
+  else
+    popup.move(static_cast<int>(f->x() + pic.Left() + 0.3 * pic.Width()),
+               static_cast<int>(f->y() + pic.Top() + 0.66 * pic.Height()));
+}
+
 void ShowChatWindow(Client& c) {
   TalkForm& t = ChatWindow(c);
-  if (MainForm* f = c.display.form) {
-    const forms::PictureBox& pic = *f->Pic1;
-    if (c.display.ScaleY < 1.0f)
-      t.move(static_cast<int>(f->x() + pic.Left() + 0.27 * f->width()),
-             static_cast<int>(f->y() + pic.Top() + 0.6 * f->height()));
-    else
-      t.move(static_cast<int>(f->x() + pic.Left() + 0.3 * pic.Width()),
-             static_cast<int>(f->y() + pic.Top() + 0.66 * pic.Height()));
-  }
+  PlaceOverTable(c, t);
   t.SetTopmost(true);
   t.show();
 }

@@ -22,6 +22,9 @@ void ToggleChatWindow(Client& client);
 // Shows the window on top at its place over the table (the Alt, C keys of the table).
 void ShowChatWindow(Client& client);
 void HideChatWindow(Client& client);
+// Moves a pop-up (the chat or the quick-phrase window) to its place over the lower part of the
+// table: from the table picture's size, or on the small layout from the table window's.
+void PlaceOverTable(Client& client, QWidget& popup);
 // The chat window list's key handler: Alt then C hides the window.
 void Talk_Text1_KeyDown(Client& client, int keyCode);
 // The Alt, C sequence shared by the table's key handlers and the chat window's list: true when

@@ -72,7 +72,7 @@ void HidePlayerCard(Client& c) {
   if (c.social.Information) c.social.Information->hide();
 }
 
-void UnloadPlayerCard(Client& c) { c.social.Information.reset(); }
+void UnloadPlayerCard(Client& c) { forms::UnloadWindow(c.social.Information); }
 
 void DiceDoubling_MouseMove(Client& c) {
   MainForm* f = c.display.form;

@@ -94,15 +94,7 @@ void imgword_Click(Client& c, int list) {
   forms::ListBox& shown = ListOf(w, list);
   forms::ListBox& other = ListOf(w, 3 - list);
   if (!w.isVisible()) {
-    if (MainForm* f = c.display.form) {
-      const forms::PictureBox& pic = *f->Pic1;
-      if (c.display.ScaleX < 1.0f)
-        w.move(static_cast<int>(f->x() + pic.Left() + 0.27 * f->width()),
-               static_cast<int>(f->y() + pic.Top() + 0.6 * f->height()));
-      else
-        w.move(static_cast<int>(f->x() + pic.Left() + 0.3 * pic.Width()),
-               static_cast<int>(f->y() + pic.Top() + 0.66 * pic.Height()));
-    }
+    PlaceOverTable(c, w);
     w.SetTopmost(true);
     w.show();
     shown.SetVisible(true);

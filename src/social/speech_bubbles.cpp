@@ -149,7 +149,7 @@ void CreateSpeakBox(Client& c, int16_t side) {
 }
 
 void CloseSpeechBubbles(Client& c) {
-  for (auto& box : c.social.SpeakBoxes) box.reset();
+  for (auto& box : c.social.SpeakBoxes) forms::UnloadWindow(box, forms::Deletion::AtOnce);
 }
 
 void HideSpeechBubbles(Client& c) {

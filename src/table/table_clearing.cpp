@@ -4,6 +4,7 @@
 
 #include "state/client.h"
 #include "table/main_form.h"
+#include "table/table_model.h"
 #include "table/tile_drawing.h"
 #include "table/wall_layout.h"
 
@@ -123,4 +124,11 @@ void ResetTableLayout(Client& client) {
     form->Bank->SetVisible(true);
     form->Bank->ZOrder(forms::BringToFront);
   }
+}
+
+void PrepareTableForHand(Client& client) {
+  ClearTable(client);
+  ResetTableLayout(client);
+  ResetSeats(client);
+  client.loop.TablePrepared = -1;
 }

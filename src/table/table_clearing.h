@@ -9,3 +9,5 @@ void ClearTable(Client& client);
 // Hides the per-hand controls, lays the hidden wall out, writes the seats' hand and river anchors
 // and resets the results state. The tile images keep their pictures.
 void ResetTableLayout(Client& client);
+// The table cleared for the next hand (ClearTable, ResetTableLayout, ResetSeats) and marked so.
+void PrepareTableForHand(Client& client);

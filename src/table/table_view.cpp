@@ -71,6 +71,17 @@ void PlaceLocalCountdown(Client& c) {
   f->Number->SetTop(f->Time_Img->Top() + 5 * sy);
 }
 
+void ShowCountdown(Client& c, int16_t seconds, FirstFigure colour) {
+  MainForm* f = Form(c);
+  if (!f) return;
+  ShowCountdownFigure(c, seconds);
+  if (colour == FirstFigure::Green) f->Number->SetForeColor(QColor(0, 255, 0));
+  f->Number->SetVisible(true);
+  f->Time_Img->SetVisible(true);
+  f->Time_Img->ZOrder(forms::BringToFront);
+  f->Number->ZOrder(forms::BringToFront);
+}
+
 void HideCountdown(Client& c) {
   if (MainForm* f = Form(c)) {
     f->Time_Img->SetVisible(false);

@@ -20,6 +20,11 @@ void ShowCountdownFigure(Client& client, int16_t value);
 // The countdown's place beside the wealth badge: the local seat's turn and the ready countdown show
 // it there. Another seat's turn moves it beside that seat; the left seat's place covers the badges.
 void PlaceLocalCountdown(Client& client);
+// The first figure of a countdown: green, or coloured by its value as ShowCountdownFigure does.
+enum class FirstFigure { Green, ByValue };
+// The countdown at the place it was put: the seconds in Number, Number and Time_Img shown and
+// brought to the front with the figure over the clock.
+void ShowCountdown(Client& client, int16_t seconds, FirstFigure colour = FirstFigure::Green);
 void HideCountdown(Client& client);
 void HideClaimBubble(Client& client, int16_t index);
 void ShowSeatChangePanel(Client& client, const QString& caption, const QString& page);

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "lobby/lobby_window.h"
+#include "lobby/return_to_lobby.h"
 #include "lobby/table_reset.h"
 #include "net/reconnect.h"
 #include "plugin/item_plugin_link.h"
@@ -43,14 +44,6 @@ void LoadDialogButton(Client& c, Image* button, int entry) {
   LoadResourcePicture(c, c.display.DialogButtonPictures[static_cast<size_t>(entry)], kGif, button);
 }
 
-template <class T, class D>
-void Unload(std::unique_ptr<T, D>& dialog) {
-  if (!dialog) return;
-  dialog->hide();
-  // The dialog may be unloaded from inside one of its own click events.
-  dialog.release()->deleteLater();
-}
-
 void CentreOverTable(Client& c, QWidget& dialog) {
   MainForm* f = c.display.form;
   if (!f) return;
@@ -69,23 +62,6 @@ void SetExitWarning(Client& c, Label& warning) {
   } else {
     warning.SetVisible(false);
   }
-}
-
-// The table is left: the lobby comes back, or the program ends when the lobby is gone.
-void BackToLobby(Client& c) {
-  if (c.platform.lobby->Find(c.connection.LobbyTitle)) {
-    MinimizeTableWindow(c);
-    RestoreLobbyWindow(c);
-  } else {
-    c.platform.exit->End(0);
-  }
-}
-
-void ResetForLobby(Client& c) {
-  c.loop.TablePrepared = 0;
-  ResetTable(c);
-  ResetSeats(c);
-  ResetTableLayout(c);
 }
 
 }  // namespace
@@ -160,7 +136,7 @@ void HideExitDialog(Client& c) {
   if (c.windows.frmExit) c.windows.frmExit->hide();
 }
 
-void UnloadExitDialog(Client& c) { Unload(c.windows.frmExit); }
+void UnloadExitDialog(Client& c) { forms::UnloadWindow(c.windows.frmExit); }
 
 void ShowOtherExitDialog(Client& c, const QString& text) {
   auto& dialog = c.windows.frmOtherExit;
@@ -171,7 +147,7 @@ void ShowOtherExitDialog(Client& c, const QString& text) {
   dialog->show();
 }
 
-void UnloadOtherExitDialog(Client& c) { Unload(c.windows.frmOtherExit); }
+void UnloadOtherExitDialog(Client& c) { forms::UnloadWindow(c.windows.frmOtherExit); }
 
 void pbCancel_Click(Client& c) { UnloadExitDialog(c); }
 
@@ -189,17 +165,17 @@ void pbCloseMe_Click(Client& c) {
     c.loop.WatchConnection = false;
     c.loop.WatchTicks = 0;
   }
-  ResetForLobby(c);
+  ResetLeftTable(c);
   if (c.windows.frmExit) c.windows.frmExit->Label2->SetVisible(false);
   UnloadExitDialog(c);
-  BackToLobby(c);
+  ShowLobbyOrEnd(c);
 }
 
 void imgOK_Click(Client& c) {
   c.dispatch.HandsPlayed = 0;
-  ResetForLobby(c);
+  ResetLeftTable(c);
   UnloadOtherExitDialog(c);
-  BackToLobby(c);
+  ShowLobbyOrEnd(c);
 }
 
 void imgCancel_Click(Client& c) {

@@ -148,8 +148,4 @@ VosSetWindow& VosSet(Client& client) {
   return *client.sound.VosSet;
 }
 
-void UnloadVosSet(Client& client) {
-  if (!client.sound.VosSet) return;
-  client.sound.VosSet->hide();
-  client.sound.VosSet.release()->deleteLater();
-}
+void UnloadVosSet(Client& client) { forms::UnloadWindow(client.sound.VosSet); }

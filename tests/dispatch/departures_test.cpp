@@ -56,6 +56,42 @@ TEST_F(Departures, APlayerLeavingBetweenHandsRestartsTheReadyCountdown) {
   EXPECT_EQ(form.lbwealth->Caption(), "10");
 }
 
+// The restarted ready countdown keeps the steps' colour for its first figure, on the clock beside
+// the wealth badge and in front.
+TEST(DeparturesCountdown, TheFirstFigureIsColouredByItsValue) {
+  struct Row {
+    const char* name;
+    quint8 byte11;
+    bool boss;
+    const char* figure;
+    QColor colour;
+  };
+  const Row rows[] = {
+      {"byte 11 = 1", 1, false, "10", QColor(0, 255, 0)},
+      {"byte 11 = 0", 0, false, "15", QColor(0, 255, 0)},
+      {"boss key", 1, true, "1", QColor(255, 0, 0)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    DeparturesTable t;
+    t.client.dispatch.TableStateExpected = -1;
+    t.client.input.BossKeyActive = r.boss ? -1 : 0;
+    t.form.Number->ZOrder(forms::SendToBack);
+    t.form.Time_Img->ZOrder(forms::SendToBack);
+    t.Deliver(Left("top", r.byte11));
+    EXPECT_EQ(t.form.Number->Caption(), r.figure);
+    EXPECT_EQ(t.form.Number->ForeColor(), r.colour);
+    EXPECT_EQ(t.form.Time_Img->Left(), t.form.Imgwealth->Left());
+    EXPECT_EQ(t.form.Number->Left(), t.form.Time_Img->Left() + 48);
+    std::vector<forms::Control*> drawn;  // the pictures and labels, bottom to top
+    for (forms::Control* c : t.form.Pic1->StackingOrder())
+      if (c->layer() == forms::Layer::Graphic) drawn.push_back(c);
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[drawn.size() - 1], t.form.Number);
+    EXPECT_EQ(drawn[drawn.size() - 2], t.form.Time_Img);
+  }
+}
+
 TEST_F(Departures, WithoutAWealthFactorTheLabelGoesWithTheDeparture) {
   client.dispatch.WealthValue = 0;
   form.lbwealth->SetVisible(true);

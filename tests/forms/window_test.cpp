@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QTest>
 #include <QWindow>
 
+#include "forms/controls.h"
 #include "forms/window.h"
 
 using namespace forms;
@@ -67,4 +70,28 @@ TEST(FormWindow, AlphaRegionAndTwips) {
   EXPECT_EQ(w.mask(), shape);
   w.ClearRegion();
   EXPECT_TRUE(w.mask().isEmpty());
+}
+
+// A window unloaded from its own click is hidden and let go of at once and deleted after the
+// click; one unloaded at once is gone at once.
+TEST(FormWindow, UnloadFromItsOwnClickAndAtOnce) {
+  std::unique_ptr<Window> held(new Window);
+  auto* button = new Image(held.get());
+  button->Move(0, 0, 20, 20);
+  held->show();
+  QPointer<Window> window(held.get());
+  button->Click = [&held] { UnloadWindow(held); };
+  QTest::mouseClick(&button->widget(), Qt::LeftButton);
+  EXPECT_FALSE(held);
+  ASSERT_FALSE(window.isNull()) << "not deleted inside its own event";
+  EXPECT_FALSE(window->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+
+  held.reset(new Window);
+  window = held.get();
+  held->show();
+  UnloadWindow(held, Deletion::AtOnce);
+  EXPECT_FALSE(held);
+  EXPECT_TRUE(window.isNull());
 }

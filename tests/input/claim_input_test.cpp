@@ -9,6 +9,7 @@
 #include "input/hand_input.h"
 #include "net/packet_codec.h"
 #include "results/zhahu_notice.h"
+#include "table/table_view.h"
 #include "table/hand_fixture.h"
 
 namespace {
@@ -316,6 +317,34 @@ TEST(ChiChoice, ThreeOptionsStandInRowsAndThePictureClaimsItsPair) {
   EXPECT_FALSE(t.client.loop.TurnCountdownActive);
   for (int e = 0; e < 6; ++e) EXPECT_FALSE(t.form.Chi(e).Visible());
   EXPECT_FALSE(t.form.Operation(0).Visible());
+}
+
+// The choice's shorter countdown starts afresh where the prompt put the clock: green, both shown,
+// the figure on the clock in front of everything, even after the prompt's figure turned red.
+TEST(ChiChoice, TheChoiceCountdownShowsGreenOnTheClockInFront) {
+  ClaimTable t(kChiHand);
+  t.OtherDiscard(3, 0x25);
+  t.Prompt(ActionPass | ActionChi);
+  MainForm& f = t.form;
+  const double left = f.Time_Img->Left(), top = f.Time_Img->Top();
+  ShowCountdownFigure(t.client, 3);
+  f.Number->SetVisible(false);
+  f.Time_Img->SetVisible(false);
+  f.Number->ZOrder(forms::SendToBack);
+  f.Time_Img->ZOrder(forms::SendToBack);
+  t.ClickButton(0);
+  EXPECT_EQ(f.Number->Caption(), "7");
+  EXPECT_EQ(f.Number->ForeColor(), QColor(0, 255, 0));
+  EXPECT_TRUE(f.Number->Visible() && f.Time_Img->Visible());
+  EXPECT_EQ(f.Time_Img->Left(), left);
+  EXPECT_EQ(f.Time_Img->Top(), top);
+  EXPECT_EQ(f.Number->Left(), left + 48);
+  std::vector<forms::Control*> drawn;  // the pictures and labels, bottom to top
+  for (forms::Control* c : f.Pic1->StackingOrder())
+    if (c->layer() == forms::Layer::Graphic) drawn.push_back(c);
+  ASSERT_GE(drawn.size(), 2u);
+  EXPECT_EQ(drawn[drawn.size() - 1], f.Number);
+  EXPECT_EQ(drawn[drawn.size() - 2], f.Time_Img);
 }
 
 TEST(ChiChoice, OneOptionIsClaimedAtOnceAndNoneFallsBackToAPass) {

@@ -6,6 +6,7 @@
 #include "lobby/table_reset.h"
 #include "results/all_hands_board.h"
 #include "results/hand_archive.h"
+#include "results/hero_board.h"
 #include "results_fixture.h"
 #include "table/main_form.h"
 #include "table/table_view.h"
@@ -52,6 +53,42 @@ TEST(ResultsWindows, ScoreControlsAndTranslucency) {
   EXPECT_EQ(h.Label2->Caption(), "输赢总分：");
   EXPECT_EQ(h.sumScore(0).ForeColor(), QColor(255, 0, 0));
   EXPECT_DOUBLE_EQ(h.sumScore(0).FontSize(), 12);
+}
+
+// Each board's two close pictures: place and size in twips, picture, pointer; a click on either
+// hides its board.
+TEST(ResultsWindows, CloseButtonsOfBothBoards) {
+  ResultsTable t;
+  struct Close {
+    const char* name;
+    ResultsWindow* board;
+    forms::ControlArray<forms::Image>* buttons;
+    int k;
+    double left, width, height;
+    const char* picture;
+  };
+  ScoreBoard& score = ScoreWindow(t.client);
+  HeroBoard& hero = HeroWindow(t.client);
+  const Close rows[] = {
+      {"score 0", &score, &score.Image1, 0, 8970, 285, 315, "score_close_0.gif"},
+      {"score 1", &score, &score.Image1, 1, 9270, 315, 315, "score_close_1.gif"},
+      {"hero 0", &hero, &hero.Image1, 0, 9120, 315, 255, "score_close_1.gif"},
+      {"hero 1", &hero, &hero.Image1, 1, 9450, 285, 255, "score_close_0.gif"},
+  };
+  for (const Close& r : rows) {
+    SCOPED_TRACE(r.name);
+    forms::Image& b = (*r.buttons)(r.k);
+    EXPECT_DOUBLE_EQ(b.Left(), r.left / 15);
+    EXPECT_DOUBLE_EQ(b.Top(), 120.0 / 15);
+    EXPECT_DOUBLE_EQ(b.Width(), r.width / 15);
+    EXPECT_DOUBLE_EQ(b.Height(), r.height / 15);
+    EXPECT_TRUE(b.Stretch());
+    EXPECT_EQ(b.MousePointer(), forms::PointerCustom);
+    EXPECT_EQ(b.PictureData()->Image(), DesignPicture(r.picture));
+    r.board->show();
+    QTest::mouseClick(&b.widget(), Qt::LeftButton);
+    EXPECT_FALSE(r.board->isVisible());
+  }
 }
 
 TEST(ResultsWindows, StepKeepingFollowsAClickOrAScroll) {
