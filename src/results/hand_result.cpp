@@ -67,7 +67,7 @@ constexpr std::array<FanItem, 11> FanItems = {{
 
 QString Text(const char16_t* t) { return QString::fromUtf16(t); }
 
-int Item(const Client& c, int side, int k) { return c.dispatch.ResultItems[size_t(side)][size_t(k)] & 0xFF; }
+int Item(const Client& c, int side, int k) { return c.outcome.ResultItems[size_t(side)][size_t(k)] & 0xFF; }
 
 bool IsSide(int side) { return side >= 0 && side <= 3; }
 
@@ -76,7 +76,7 @@ QString CurrencyWord(const Client& c, int side) {
 }
 
 QString NameLine(const Client& c, int side) {
-  const PlayerInfo& info = c.dispatch.SeatInfo[size_t(side)];
+  const PlayerInfo& info = c.seating.SeatInfo[size_t(side)];
   return QStringLiteral("[") + info.BracketText + QStringLiteral("]") + info.Nickname;
 }
 
@@ -139,7 +139,7 @@ void AddHuItems(Client& c, int column, int subject) {
 }
 
 void ShowHandResult(Client& c) {
-  DispatchState& d = c.dispatch;
+  OutcomeState& d = c.outcome;
   ResultsState& r = c.results;
   ScoreBoard& score = ScoreWindow(c);
   HeroBoard& hero = HeroWindow(c);
@@ -147,7 +147,7 @@ void ShowHandResult(Client& c) {
   auto add = [&](int column, const QString& text) { score.State(column).AddItem(text); };
   auto& scores = d.HandScores;
 
-  hero.Num->AddItem(PadLeft(QString::number(d.HandsPlayed), 12));
+  hero.Num->AddItem(PadLeft(QString::number(c.hand.HandsPlayed), 12));
   if (!IsSide(r.WinnerSide)) {
     if (r.WinnerSide >= 0) qWarning("ShowHandResult: winner side %d ignored", r.WinnerSide);
     r.WinnerSide = -1;
@@ -157,7 +157,7 @@ void ShowHandResult(Client& c) {
   const int winner = r.WinnerSide;
   const bool hasWinner = IsSide(winner);
   const bool allZero = scores[0] == 0 && scores[1] == 0 && scores[2] == 0 && scores[3] == 0;
-  for (int s = 0; s < 4; ++s) add(s, QStringLiteral("初始：") + BoardNumber(d.SeatInfo[size_t(s)].Coins));
+  for (int s = 0; s < 4; ++s) add(s, QStringLiteral("初始：") + BoardNumber(c.seating.SeatInfo[size_t(s)].Coins));
 
   // Without a winner there is no pattern to read: no sections and no robbed-kong lines.
   const int pattern = hasWinner ? Item(c, winner, 0) : -1;
@@ -170,10 +170,10 @@ void ShowHandResult(Client& c) {
   int largest = -1;
   for (int i = 0; i < 4; ++i) {
     const size_t u = size_t(i);
-    PlayerInfo& info = d.SeatInfo[u];
+    PlayerInfo& info = c.seating.SeatInfo[u];
     r.RunningTotals[u] += scores[u];
     add(i, QStringLiteral("   房间条数： ") + QString::number(Item(c, i, 11)));
-    if (d.WildRunCount > 0) add(i, QStringLiteral("   连Wex  ×") + BoardNumber(std::pow(2.0, d.WildRunCount)));
+    if (c.hand.WildRunCount > 0) add(i, QStringLiteral("   连Wex  ×") + BoardNumber(std::pow(2.0, c.hand.WildRunCount)));
     if (reference >= 0 && i != reference) {
       add(i, QStringLiteral("--------------------"));
       add(i, NameLine(c, reference));
@@ -201,7 +201,7 @@ void ShowHandResult(Client& c) {
     if (!allZero) {
       if (coinResult < 0) d.HandSubtotals[u] = -d.HandSubtotals[u];
       add(i, QStringLiteral("小计:") + BoardNumber(d.HandSubtotals[u]));
-      if (d.DiceDoubling != 0 && form) add(i, QStringLiteral("骰子加倍 ×") + form->lblDifen->Caption());
+      if (c.hand.DiceDoubling != 0 && form) add(i, QStringLiteral("骰子加倍 ×") + form->lblDifen->Caption());
       if (d.WealthValue != 0) add(i, QStringLiteral("财富加倍 ×") + d.WealthCaption);
     }
     if (Item(c, i, 13) == 1)
@@ -237,13 +237,13 @@ void ShowHandResult(Client& c) {
       }
       add(i, QString());
       scores[u] += r.ScoreInfoAmounts[u];
-      d.SeatInfo[u].Coins += r.ScoreInfoAmounts[u];
+      c.seating.SeatInfo[u].Coins += r.ScoreInfoAmounts[u];
       r.RunningTotals[u] += r.ScoreInfoAmounts[u];
       r.ScoreInfoAmounts[u] = 0;
       r.ScoreInfoTexts[u].clear();
       for (QString& name : r.ScoreInfoNames) name.clear();
     }
-    if (form && form->Cash.Exists(i)) form->Cash(i).SetCaption(CoinsText(d.SeatInfo[u].Coins, currency));
+    if (form && form->Cash.Exists(i)) form->Cash(i).SetCaption(CoinsText(c.seating.SeatInfo[u].Coins, currency));
     score.State(i + 4).AddItem(QStringLiteral("最终分：") + BoardNumber(scores[u]) + currency);
     hero.Grade(i).AddItem(PadLeft(BoardNumber(scores[u]), 9) + currency);
     hero.sumScore(i).SetCaption(BoardNumber(r.RunningTotals[u]) + currency);
@@ -257,9 +257,9 @@ void ShowHandResult(Client& c) {
   }
 
   ShowContinuePrompts(c);
-  d.HandInProgress = 0;
+  c.hand.HandInProgress = 0;
   c.loop.DeferPlayerLeft = 0;
   StartReadyCountdown(c, c.loop.QuickMode ? 3 : 15);
-  SaveHandResult(c, d.HandsPlayed);
+  SaveHandResult(c, c.hand.HandsPlayed);
   SettleResultShowState(c);
 }
