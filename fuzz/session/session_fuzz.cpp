@@ -118,7 +118,10 @@ struct Session {
     ResetConnection(c.connection);
     ResetLoop(c.loop);
     c.table = TableModel{};
-    c.dispatch = DispatchState{};
+    c.seating = SeatingState{};
+    c.hand = HandState{};
+    c.restore = RestoreState{};
+    c.outcome = OutcomeState{};
     c.input = InputState{};
     Renew(c.results, &ResultsState::Score, &ResultsState::Hero, &ResultsState::frmZhahu);
     Renew(c.social, &SocialState::TimerChat, &SocialState::Talk, &SocialState::TalkWindow, &SocialState::huifu,

@@ -33,15 +33,15 @@ QString DepartedAccount(const PacketFields& f) {
 }
 
 void EmptyDepartedSide(Client& c, int side) {
-  DispatchState& d = c.dispatch;
+  SeatingState& d = c.seating;
   d.OthersSeated = static_cast<int16_t>(std::max(d.OthersSeated - 1, 0));
   c.loop.TablePrepared = 0;
   const QString line = d.SeatInfo[static_cast<size_t>(side)].Nickname + QStringLiteral("退出了游戏 ") + DepartureTime(c);
   EmptySide(c, side);
   SetSystemLine(c, 0, line);
   if (MainForm* f = c.display.form) f->Sysmsg(1).Clear();
-  if (d.WealthValue != 0) {
-    d.WealthPerSeat[static_cast<size_t>(side)] = 0;
+  if (c.outcome.WealthValue != 0) {
+    c.outcome.WealthPerSeat[static_cast<size_t>(side)] = 0;
     UpdateWealthLabel(c, WealthForm::PlayerLeft);
   } else if (MainForm* f = c.display.form) {
     f->Imgwealth->SetVisible(false);
@@ -52,8 +52,8 @@ void EmptyDepartedSide(Client& c, int side) {
 
 // The plug-in resets its seats once per hand started.
 void ResetPluginSeats(Client& c) {
-  DispatchState& d = c.dispatch;
-  if (c.social.ItemPluginState <= 0 || d.HandStarted != 1 || d.PluginSeatResetPending == 0) return;
+  SeatingState& d = c.seating;
+  if (c.social.ItemPluginState <= 0 || c.hand.HandStarted != 1 || d.PluginSeatResetPending == 0) return;
   d.PluginSeatResetPending = 0;
   for (int16_t side = 1; side <= 3; ++side) {
     ItemPluginRecStateOfSide(c, 2, false, side);
@@ -75,7 +75,7 @@ void RestartReadyCountdown(Client& c, const PacketFields& packet) {
 }  // namespace
 
 void HandlePlayerLeft(Client& c) {
-  DispatchState& d = c.dispatch;
+  SeatingState& d = c.seating;
   MainLoopState& l = c.loop;
   HideSeatChangePanel(c);
   d.SeatChangePending = 0;
@@ -93,7 +93,7 @@ void HandlePlayerLeft(Client& c) {
   if (d.TableStateExpected != 0) {
     d.TableStateExpected = 0;
     c.input.ButtonLatch[2] = 0;
-    d.HandInProgress = 0;
+    c.hand.HandInProgress = 0;
     l.TablePrepared = 0;
     if (!c.connection.WatchMode) RestartReadyCountdown(c, packet);
   }
@@ -104,7 +104,7 @@ void HandlePlayerLeft(Client& c) {
 
 void HandleServerText(Client& c) {
   MainLoopState& l = c.loop;
-  DispatchState& d = c.dispatch;
+  HandState& d = c.hand;
   l.WatchConnection = false;
   l.ReadyCountdownActive = false;
   d.HandInProgress = 0;
@@ -134,7 +134,7 @@ void HandlePlayerReady(Client& c, const CommandRecord& cmd) {
       f->OK(side).SetVisible(true);
       f->OK(side).ZOrder(forms::BringToFront);
     }
-  if (c.dispatch.HandStarted == 1 && ReadyMarkShown(c, 1) && ReadyMarkShown(c, 2) && ReadyMarkShown(c, 3)) {
+  if (c.hand.HandStarted == 1 && ReadyMarkShown(c, 1) && ReadyMarkShown(c, 2) && ReadyMarkShown(c, 3)) {
     ShowStartButtonPicture(c, 6);
     c.input.ButtonLatch[2] = -1;
     PrepareTableForHand(c);

@@ -42,9 +42,9 @@ void DealFour(Client& c, CommandRecord& cmd) {
 // CmdDiscard (2): Seat the discarder, Params(3) the tile.
 void Discard(Client& c, CommandRecord& cmd) {
   PlayEffect(c, SoundDiscard);
-  if (c.dispatch.ZhahuNoticeArmed) {
+  if (c.hand.ZhahuNoticeArmed) {
     HideZhahuNotice(c);
-    c.dispatch.ZhahuNoticeArmed = 0;
+    c.hand.ZhahuNoticeArmed = 0;
   }
   cmd.Seat &= 15;
   if (c.connection.WatchMode)
@@ -79,7 +79,7 @@ void Relay(Client& c) {
 // CmdPluginScoreReady (46).
 void PluginScoreReady(Client& c) {
   if (c.social.ItemPluginState <= 0) return;
-  c.dispatch.ScoreInfoReady = -1;
+  c.outcome.ScoreInfoReady = -1;
   Relay(c);
 }
 

@@ -71,15 +71,15 @@ void EraseScoreInfo(Client& c) {
 
 void HandScoreCommand(Client& c, CommandRecord& cmd) {
   MainLoopState& l = c.loop;
-  DispatchState& d = c.dispatch;
+  OutcomeState& d = c.outcome;
   l.Hold129Armed = -1;
   l.Hold386Armed = -1;
   l.HeldOutgoing129.fill(0);
   l.HeldOutgoing386.fill(0);
   l.DeferPlayerLeft = -1;
-  if (d.ZhahuNoticeArmed) {
+  if (c.hand.ZhahuNoticeArmed) {
     HideZhahuNotice(c);
-    d.ZhahuNoticeArmed = 0;
+    c.hand.ZhahuNoticeArmed = 0;
   }
   const int side = SideOf(c, cmd, "CmdHandScore");
   const PacketFields packet(c.connection.CurrentPacket);
@@ -113,7 +113,7 @@ void HandScoreCommand(Client& c, CommandRecord& cmd) {
 }
 
 void ResultItemsCommand(Client& c, CommandRecord& cmd) {
-  DispatchState& d = c.dispatch;
+  OutcomeState& d = c.outcome;
   const int side = SideOf(c, cmd, "CmdResultItems");
   const size_t s = static_cast<size_t>(side);
   const PacketFields packet(c.connection.CurrentPacket);
@@ -130,9 +130,9 @@ void ResultItemsCommand(Client& c, CommandRecord& cmd) {
     if ((cmd.Params[2] & 0xFF) == 0) handScore = NegatedSaturating(handScore);
     d.HandScores[s] = static_cast<double>(handScore);
     d.CapCodes[s] = CapOf(packet, cmd.Params[3], d.CapCodes[s]);
-    d.SeatInfo[s].LevelTitle = packet.PairedGbk(kLevelTitleAt, kLevelTitleBytes);
+    c.seating.SeatInfo[s].LevelTitle = packet.PairedGbk(kLevelTitleAt, kLevelTitleBytes);
     if (MainForm* f = c.display.form)
-      if (forms::Label* level = f->Level.Find(side)) level->SetCaption(d.SeatInfo[s].LevelTitle);
+      if (forms::Label* level = f->Level.Find(side)) level->SetCaption(c.seating.SeatInfo[s].LevelTitle);
   }
   if (d.ResultMessageCount != 16) return;
   d.ScoreInfoPending = -1;
@@ -146,7 +146,7 @@ void ResultItemsCommand(Client& c, CommandRecord& cmd) {
 }
 
 void RevealHandCommand(Client& c, CommandRecord& cmd) {
-  DispatchState& d = c.dispatch;
+  HandState& d = c.hand;
   cmd.Seat &= 15;
   RevealHand(c, static_cast<uint8_t>(cmd.Seat), cmd.Params);
   if (d.WallRevealCount != 0) return;

@@ -31,7 +31,7 @@ void ShowStakeLabels(Client& c, const CommandRecord& cmd) {
   MainForm* form = c.display.form;
   if (!form) return;
   MainForm& f = *form;
-  if (c.dispatch.DiceDoubling != 0) {
+  if (c.hand.DiceDoubling != 0) {
     for (int i = 0; i < 3; ++i) f.lbfont(i).SetVisible(false);
     f.lblDifen->SetCaption(QString::number(cmd.Params[2] + cmd.Params[3]));
     f.lblDifen->SetVisible(true);
@@ -53,9 +53,9 @@ void ShowStakeLabels(Client& c, const CommandRecord& cmd) {
       f.lbfont(i).ZOrder(forms::BringToFront);
     }
   }
-  if (c.dispatch.WealthValue != 0) c.dispatch.WealthCaption = f.lbwealth->Caption();
-  f.Imgwealth->SetVisible(c.dispatch.WealthValue != 0);
-  f.lbwealth->SetVisible(c.dispatch.WealthValue != 0);
+  if (c.outcome.WealthValue != 0) c.outcome.WealthCaption = f.lbwealth->Caption();
+  f.Imgwealth->SetVisible(c.outcome.WealthValue != 0);
+  f.lbwealth->SetVisible(c.outcome.WealthValue != 0);
 }
 
 void ResetClaimButtons(Client& c) {
@@ -84,15 +84,15 @@ WallBreak BreakWall(int dealerSide, const std::array<int16_t, 4>& dice) {
 
 void HandStartCommand(Client& c, CommandRecord& cmd) {
   MainLoopState& l = c.loop;
-  DispatchState& d = c.dispatch;
+  HandState& d = c.hand;
   ReleaseParked(c, l.HeldOutgoing129, l.Hold129Armed);
   ReleaseParked(c, l.HeldOutgoing386, l.Hold386Armed);
   l.Hold129Armed = 0;
 
   l.DeferPlayerLeft = 0;
   d.HandStarted = 1;
-  d.SeatChangeOnReady = 0;
-  d.PluginSeatResetPending = -1;
+  c.seating.SeatChangeOnReady = 0;
+  c.seating.PluginSeatResetPending = -1;
   if (c.windows.frmExit && c.windows.frmExit->isVisible()) UnloadExitDialog(c);
 
   d.GameOver = 0;

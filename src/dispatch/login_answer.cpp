@@ -1,6 +1,7 @@
 #include "dispatch/login_answer.h"
 
 #include "core/packet_fields.h"
+#include "core/product_address.h"
 #include "dispatch/table_messages.h"
 #include "lobby/lobby_window.h"
 #include "plugin/item_plugin_link.h"
@@ -19,20 +20,20 @@ void ResetLoginCounters(Client& c) {
   MainLoopState& l = c.loop;
   l.Hold129Armed = 0;
   l.Hold386Armed = 0;
-  c.dispatch.PluginSeatResetPending = 0;
+  c.seating.PluginSeatResetPending = 0;
   l.HeldOutgoing129.fill(0);
   l.HeldOutgoing386.fill(0);
   l.DeferPlayerLeft = 0;
-  c.dispatch.HandStarted = 0;
+  c.hand.HandStarted = 0;
   c.results.RunningTotals.fill(0);
   l.TimerKeepAlive.SetEnabled(true);
-  c.dispatch.HandsPlayed = 0;
+  c.hand.HandsPlayed = 0;
   c.input.NotYetStarted = -1;
   l.LoginPending = 0;
 }
 
 void LoadTablePage(Client& c) {
-  DispatchState& d = c.dispatch;
+  SeatingState& d = c.seating;
   d.PageAddress = PacketFields(c.connection.CurrentPacket).Latin1(kPageAddressAt, kPageAddressLength);
   if (d.PageAddress.isEmpty()) return;
   if (!NavigateWebPanel(c, platform::WebPanel::Notice, d.PageAddress)) {
@@ -44,15 +45,15 @@ void LoadTablePage(Client& c) {
 }
 
 void Admit(Client& c, const CommandRecord& cmd) {
-  c.dispatch.TableInputEnabled = -1;
+  c.hand.TableInputEnabled = -1;
   ClearSystemLines(c);
   SetSystemLine(c, 0, QStringLiteral("连接服务器成功！"));
-  SetSystemLine(c, 1, QStringLiteral("欢迎进入Morvane ") + c.dispatch.ProductAddress);
+  SetSystemLine(c, 1, QStringLiteral("欢迎进入Morvane ") + ProductAddress());
   c.social.WhisperTarget = 0;
   c.social.WhisperPrefix.clear();
   if (MainForm* f = c.display.form) f->Chat->SetText(QString());
   PostToLobby(c, LobbyMsgEntered);
-  c.dispatch.IdleTimeoutLimit = cmd.Params[0];
+  c.hand.IdleTimeoutLimit = cmd.Params[0];
   c.loop.LoggedIn = -1;
   c.loop.TurnTimeout = c.loop.QuickMode == -1 ? 2 : static_cast<int16_t>(cmd.Params[1] & 15);
   LoadTablePage(c);
@@ -80,8 +81,8 @@ void HandleReconnectResult(Client& c, const CommandRecord& cmd) {
     ClearSystemLines(c);
     SetSystemLine(c, 0, QStringLiteral("正在重连服务器，请等待...！"));
     c.connection.SendPending = true;
-    c.dispatch.TableInputEnabled = -1;
-    c.dispatch.Reconnected = -1;
+    c.hand.TableInputEnabled = -1;
+    c.hand.Reconnected = -1;
     ItemPluginRecState(c, 3, true);
     return;
   }

@@ -34,7 +34,7 @@ const QString kGif = QStringLiteral("GIF");
 bool ShowsName(Client& c, int side) {
   MainForm* f = c.display.form;
   if (f && f->Nid.Exists(side)) return !f->Nid(side).Caption().isEmpty();
-  return !c.dispatch.SeatInfo[side].Nickname.isEmpty();
+  return !c.seating.SeatInfo[side].Nickname.isEmpty();
 }
 
 void DecidePlugin(Client& c, const PacketFields& f) {
@@ -46,7 +46,7 @@ void DecidePlugin(Client& c, const PacketFields& f) {
 
 // Watch mode keeps the first four packets; false while the message ends with the storing.
 bool StoreWatchPacket(Client& c) {
-  std::array<Packet, 4>& stored = c.dispatch.WatchUserPackets;
+  std::array<Packet, 4>& stored = c.seating.WatchUserPackets;
   for (size_t k = 0; k < stored.size(); ++k) {
     if (stored[k][3] != 0) continue;
     stored[k] = c.connection.CurrentPacket;
@@ -60,13 +60,13 @@ bool StoreWatchPacket(Client& c) {
 void CloseSeatChangePanel(Client& c) {
   MainForm* f = c.display.form;
   MainLoopState& l = c.loop;
-  if (l.TimerShuffle.Enabled() || (f && f->LblShuffle->Visible()) || c.dispatch.SeatChangePending) {
+  if (l.TimerShuffle.Enabled() || (f && f->LblShuffle->Visible()) || c.seating.SeatChangePending) {
     l.TimerShuffle.SetEnabled(false);
     if (f) {
       f->LblShuffle->SetVisible(false);
       f->ImgShuffle->SetVisible(false);
     }
-    c.dispatch.SeatChangePending = 0;
+    c.seating.SeatChangePending = 0;
     l.ShuffleShown = 0;
   }
   if (f) f->WebBrowser2->SetVisible(false);
@@ -81,7 +81,7 @@ void HideFace(Client& c, int side) {
 
 // The plug-in hears of every player with coins; a refusal switches it off for this table.
 void TellPlugin(Client& c, int side, uint8_t seatBit) {
-  const PlayerInfo& info = c.dispatch.SeatInfo[side];
+  const PlayerInfo& info = c.seating.SeatInfo[side];
   if (info.Coins <= 0 || !c.social.ItemPlugin) return;
   if (!ItemPluginSetUserinfo(c, info.Nickname, c.table.SeatTable[side].AccountName, seatBit, static_cast<int16_t>(side),
                              info.Credit != 0, info.Sex, info.BracketText, info.FaceCode)) {
@@ -92,7 +92,7 @@ void TellPlugin(Client& c, int side, uint8_t seatBit) {
 }
 
 void FillSeatControls(Client& c, int side) {
-  const PlayerInfo& info = c.dispatch.SeatInfo[side];
+  const PlayerInfo& info = c.seating.SeatInfo[side];
   const int index = PortraitIndex(info.FaceCode);
   const int16_t face = c.display.FacePictures[static_cast<size_t>(index)];
   if (MainForm* f = c.display.form) {
@@ -102,14 +102,14 @@ void FillSeatControls(Client& c, int side) {
     if (f->Level.Exists(side)) f->Level(side).SetCaption(info.LevelTitle);
   }
   SetAllHandsPlayer(c, side, info.Nickname, face);
-  c.dispatch.SeatDisplay[1][static_cast<size_t>(side)] = QString::number(index);
-  c.dispatch.SeatDisplay[0][static_cast<size_t>(side)] = info.Nickname;
+  c.seating.SeatDisplay[1][static_cast<size_t>(side)] = QString::number(index);
+  c.seating.SeatDisplay[0][static_cast<size_t>(side)] = info.Nickname;
 }
 
 int32_t WealthOf(const PacketFields& f) { return static_cast<int32_t>(f.U32(kWealthAt)); }
 
 void FullWealth(Client& c, const PacketFields& packet, int side) {
-  DispatchState& d = c.dispatch;
+  OutcomeState& d = c.outcome;
   d.WealthValue = WealthOf(packet);
   if (d.WealthValue != 0) {
     if (MainForm* f = c.display.form) {
@@ -130,15 +130,15 @@ void FullHandling(Client& c, const PacketFields& packet, int side, const QString
     f->OK(side).SetVisible(true);
     f->OK(side).ZOrder(forms::BringToFront);
   }
-  DecodeSeatInfo(c.dispatch.SeatInfo[side], c.connection.CurrentPacket);
+  DecodeSeatInfo(c.seating.SeatInfo[side], c.connection.CurrentPacket);
   TellPlugin(c, side, seat.SeatBit != 0 ? seat.SeatBit : static_cast<uint8_t>(PowerOfTwo(static_cast<int16_t>(side))));
-  if (c.dispatch.HandStarted > 0 && ReadyMarkShown(c, 1) && ReadyMarkShown(c, 2) && ReadyMarkShown(c, 3)) {
+  if (c.hand.HandStarted > 0 && ReadyMarkShown(c, 1) && ReadyMarkShown(c, 2) && ReadyMarkShown(c, 3)) {
     ShowStartButtonPicture(c, 6);
     c.input.ButtonLatch[2] = -1;
     PrepareTableForHand(c);
   }
   FillSeatControls(c, side);
-  if (c.dispatch.OthersSeated == 3 && c.loop.TablePrepared == 0) {
+  if (c.seating.OthersSeated == 3 && c.loop.TablePrepared == 0) {
     PrepareTableForHand(c);
     SetSystemLine(c, 0, QStringLiteral("游戏将在15秒内开始"));
   }
@@ -147,7 +147,7 @@ void FullHandling(Client& c, const PacketFields& packet, int side, const QString
 
 void OwnSeatHandling(Client& c, const PacketFields& packet) {
   TellPlugin(c, 0, c.table.SeatTable[0].SeatBit);
-  DispatchState& d = c.dispatch;
+  OutcomeState& d = c.outcome;
   d.WealthValue = WealthOf(packet);
   if (d.WealthValue != 0) d.WealthPerSeat[0] = d.WealthValue;
   UpdateWealthLabel(c, WealthForm::SeatShort);
@@ -161,7 +161,7 @@ void BringUpTable(Client& c) {
 }
 
 void EndOfSeries(Client& c) {
-  DispatchState& d = c.dispatch;
+  SeatingState& d = c.seating;
   if (d.SeatingPending != -1 || d.SeatMessageCount != 4) return;
   d.SeatingPending = 0;
   d.SeatMessageCount = 5;
@@ -190,7 +190,7 @@ Handling ChooseSide(Client& c, uint8_t seat, int& side) {
     return side == 0 ? Handling::OwnSeat : Handling::Full;
   }
   if (seat == kNotSeated) {
-    if (c.dispatch.OthersSeated < 1) {
+    if (c.seating.OthersSeated < 1) {
       side = 1;
       return Handling::Full;
     }
@@ -208,7 +208,7 @@ Handling ChooseSide(Client& c, uint8_t seat, int& side) {
 void PickVoices(Client& c, platform::Random& random) {
   static const char* const kFemaleNumbers[6] = {"10", "20", "30", "10", "20", "30"};
   static const char* const kMaleNumbers[5] = {"10", "20", "30", "40", "20"};
-  DispatchState& d = c.dispatch;
+  SeatingState& d = c.seating;
   auto take = [&random](int16_t* taken, int count) {
     int j = static_cast<int>(count * random.Uniform());
     if (taken[j] != 0) {
@@ -240,19 +240,19 @@ void PickVoices(Client& c, platform::Random& random) {
 void HandleUserInfo(Client& c, const CommandRecord& cmd) {
   const PacketFields packet(c.connection.CurrentPacket);
   DecidePlugin(c, packet);
-  c.dispatch.GameOver = 0;
+  c.hand.GameOver = 0;
   if (c.connection.WatchMode && !StoreWatchPacket(c)) return;
   CloseSeatChangePanel(c);
   const QString account = packet.Latin1(kAccountAt, 16);
   int side = -1;
   const Handling handling = ChooseSide(c, cmd.Seat & 15, side);
   if (handling == Handling::Ignored) return;
-  DispatchState& d = c.dispatch;
+  SeatingState& d = c.seating;
   if (d.SeatingPending == -1) ++d.SeatMessageCount;
   if ((cmd.Seat & 15) == kOwnRecord) c.input.ButtonLatch[2] = 0;
   if ((cmd.Seat & 15) == kNotSeated) {
     d.OthersSeated = static_cast<int16_t>(std::min(d.OthersSeated + 1, 3));
-    if (d.OthersSeated == 3 && d.HandStarted == 0) BringUpTable(c);
+    if (d.OthersSeated == 3 && c.hand.HandStarted == 0) BringUpTable(c);
   }
   if (handling == Handling::OwnSeat)
     OwnSeatHandling(c, packet);

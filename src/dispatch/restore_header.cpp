@@ -45,7 +45,7 @@ void ApplyRestoreHeader(Client& c, CommandRecord& cmd) {
     f->Zhuang->ZOrder(forms::BringToFront);
   }
 
-  DispatchState& d = c.dispatch;
+  RestoreState& d = c.restore;
   d.DealerSeatBit = cmd.Seat;
   c.table.WildTile = cmd.Params[2];
   c.table.IndicatorTile = cmd.Params[3];

@@ -31,7 +31,7 @@ constexpr int kSlotShift = 2;
 constexpr int kPlaceShift = 2;
 
 int16_t NextImage(const Client& c) {
-  return static_cast<int16_t>((c.table.WallFront + c.dispatch.SnapshotDrawn) % kTileImages);
+  return static_cast<int16_t>((c.table.WallFront + c.restore.SnapshotDrawn) % kTileImages);
 }
 
 // Takes the next wall image to the place, at the place's size.
@@ -44,7 +44,7 @@ forms::Image* TakeImage(Client& c, const TilePlace& at, int16_t picture, int16_t
     ShowTilePicture(c, image, picture);
   else
     img->SetVisible(true);
-  ++c.dispatch.SnapshotDrawn;
+  ++c.restore.SnapshotDrawn;
   return img;
 }
 
@@ -165,7 +165,7 @@ void LayerSides(Client& c, int side) {
 
 void RestoreSeatTiles(Client& c, CommandRecord& cmd) {
   TableModel& t = c.table;
-  DispatchState& d = c.dispatch;
+  RestoreState& d = c.restore;
   const uint8_t bit = cmd.Seat & 15;
   if (!IsSeatBit(bit) || !IsSeatBit(t.SeatTable[0].SeatBit)) {
     qWarning("CmdRestoreState: seat %u seen from seat %u names no side; ignored", bit, t.SeatTable[0].SeatBit);
@@ -216,7 +216,7 @@ void RestoreSeatTiles(Client& c, CommandRecord& cmd) {
 
 void FinishRestore(Client& c) {
   TableModel& t = c.table;
-  DispatchState& d = c.dispatch;
+  RestoreState& d = c.restore;
   d.RestoreMessageCount = 0;
   MainForm* f = c.display.form;
 
@@ -246,11 +246,11 @@ void FinishRestore(Client& c) {
   const int16_t q = NextImage(c);
   ShowIndicatorOnWall(c, q);
   ++d.SnapshotDrawn;
-  d.IndicatorWallPos = q;
+  c.hand.IndicatorWallPos = q;
   LayOutSnapshotDiscards(c);
   d.WatchViewLive = -1;
   t.WallFront = static_cast<int16_t>((t.WallFront + F) % kTileImages);
-  d.HandInProgress = -1;
+  c.hand.HandInProgress = -1;
 
   // A reconnected player plays on: chat and the start button come back, the start button's latch
   // stays until the hand's results.

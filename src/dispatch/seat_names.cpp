@@ -7,13 +7,13 @@
 #include "table/table_view.h"
 
 void HandleSeatName(Client& c) {
-  DispatchState& d = c.dispatch;
+  SeatingState& d = c.seating;
   d.SeatChangeOnReady = 0;
   if (!c.connection.WatchMode) c.loop.TimerKeepAlive.SetEnabled(false);
   if (MainForm* f = c.display.form)
     for (int side = 0; side < kSeats; ++side)
       if (f->OK.Exists(side)) f->OK(side).SetVisible(false);
-  d.RoundPenaltyOff = 0;
+  c.hand.RoundPenaltyOff = 0;
   d.SeatingPending = -1;
   if (++d.SeatMessageCount == 4) {
     d.SeatMessageCount = 0;
@@ -22,7 +22,7 @@ void HandleSeatName(Client& c) {
     AssignSeats(c);
     for (int16_t side = 1; side <= 3; ++side) ItemPluginClearUser(c, side);
   }
-  d.TableActive = -1;
+  c.hand.TableActive = -1;
 }
 
 void AssignSeats(Client& c) {

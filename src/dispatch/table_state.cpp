@@ -21,10 +21,10 @@ namespace {
 
 constexpr int kWealthAt = 16;
 
-void LowerOthersSeated(Client& c) { c.dispatch.OthersSeated = static_cast<int16_t>(std::max(c.dispatch.OthersSeated - 1, 0)); }
+void LowerOthersSeated(Client& c) { c.seating.OthersSeated = static_cast<int16_t>(std::max(c.seating.OthersSeated - 1, 0)); }
 
 const QString& NicknameOfSeat(Client& c, uint8_t bit) {
-  return c.dispatch.SeatInfo[static_cast<size_t>(SideOfSeat(c, bit))].Nickname;
+  return c.seating.SeatInfo[static_cast<size_t>(SideOfSeat(c, bit))].Nickname;
 }
 
 void PlaceCountdownAndPanel(Client& c) {
@@ -68,16 +68,16 @@ void ShowSeatChangePanel(Client& c) {
   MainLoopState& l = c.loop;
   l.TimerShuffle.SetInterval(300);
   l.TimerShuffle.SetEnabled(true);
-  ShowSeatChangePanel(c, l.ShuffleCaptions[0], c.dispatch.SeatChangePage);
+  ShowSeatChangePanel(c, l.ShuffleCaptions[0], c.seating.SeatChangePage);
   l.ShuffleShown = -1;
   l.ShuffleIndex = 0;
 }
 
 void TableInfo(Client& c, const CommandRecord& cmd) {
-  DispatchState& d = c.dispatch;
+  SeatingState& d = c.seating;
   if (d.TableStateExpected != 0) {
     d.TableStateExpected = 0;
-    d.HandInProgress = 0;
+    c.hand.HandInProgress = 0;
     if (!c.connection.WatchMode) {
       if (cmd.Params[1] == 1) d.SeatChangeOnReady = -1;
       PlaceCountdownAndPanel(c);
@@ -86,8 +86,8 @@ void TableInfo(Client& c, const CommandRecord& cmd) {
       if (cmd.Params[2] == 1) ShowSeatChangePanel(c);
     }
   }
-  if (cmd.Params[1] == 0) d.RoundPenaltyOff = -1;
-  d.WealthValue = static_cast<int32_t>(PacketFields(c.connection.CurrentPacket).U32(kWealthAt));
+  if (cmd.Params[1] == 0) c.hand.RoundPenaltyOff = -1;
+  c.outcome.WealthValue = static_cast<int32_t>(PacketFields(c.connection.CurrentPacket).U32(kWealthAt));
   UpdateWealthLabel(c, WealthForm::TableInfo);
 }
 
@@ -95,7 +95,7 @@ void TablePlayersLeft(Client& c, const CommandRecord& cmd) {
   const uint8_t seat = cmd.Seat & 15;
   if (seat == 15) return;
   const uint8_t left = static_cast<uint8_t>(15 - seat);
-  DispatchState& d = c.dispatch;
+  HandState& d = c.hand;
   c.loop.ReadyCountdownActive = false;
   d.HandInProgress = 0;
   d.GameOver = -1;
@@ -137,15 +137,15 @@ void TableEntered(Client& c, CommandRecord& cmd) {
   }
   c.connection.TableId = static_cast<int32_t>(PacketFields(c.connection.CurrentPacket).U32(kTableIdAt));
   HideSeatChangeControls(c);
-  c.dispatch.TableStateExpected = -1;
+  c.seating.TableStateExpected = -1;
 }
 
 void TableOutOfCoins(Client& c, const CommandRecord& cmd) {
-  DispatchState& d = c.dispatch;
+  OutcomeState& d = c.outcome;
   MainLoopState& l = c.loop;
-  d.HandInProgress = 0;
+  c.hand.HandInProgress = 0;
   HideSeatChangeControls(c);
-  d.SeatChangePending = 0;
+  c.seating.SeatChangePending = 0;
   l.ShuffleShown = 0;
   const uint8_t out = static_cast<uint8_t>(15 - (cmd.Seat & 15));
   const uint8_t own = c.table.SeatTable[0].SeatBit;
@@ -188,7 +188,7 @@ void TableOutOfCoins(Client& c, const CommandRecord& cmd) {
     LeaveTable(c);
   }
   l.ReadyCountdownActive = false;
-  d.HandInProgress = 0;
+  c.hand.HandInProgress = 0;
   l.TablePrepared = 0;
   if (c.connection.WatchMode) EndWatching(c);
 }
@@ -206,7 +206,7 @@ void EmptySide(Client& c, int side) {
     f->Sysmsg(0).Clear();
   }
   c.table.SeatTable[side].AccountName.clear();
-  PlayerInfo& info = c.dispatch.SeatInfo[static_cast<size_t>(side)];
+  PlayerInfo& info = c.seating.SeatInfo[static_cast<size_t>(side)];
   info.Nickname.clear();
   info.FaceCode.clear();
   info.Sex = 0;

@@ -46,10 +46,10 @@ void OfferButtons(Client& c, int mask, bool lowFan) {
   }
   if (mask & ActionHu) {
     in.HuButtonState[0] = 0;
-    c.dispatch.ZhahuNoticeArmed = 0;
+    c.hand.ZhahuNoticeArmed = 0;
     HideZhahuNotice(c);
     if (lowFan) {
-      c.dispatch.ZhahuNoticeArmed = -1;
+      c.hand.ZhahuNoticeArmed = -1;
       const bool others = in.ClaimButtonState[kChi] == 2 || in.ClaimButtonState[kPeng] == 2 ||
                           in.ClaimButtonState[kKong] == 2;
       in.HuButtonState[0] = others ? HuRefusedWithOptions : HuRefused;

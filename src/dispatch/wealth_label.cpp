@@ -13,7 +13,7 @@ double SizeByLength(const QString& caption) { return caption.trimmed().size() <=
 void UpdateWealthLabel(Client& c, WealthForm form) {
   MainForm* f = c.display.form;
   if (!f) return;
-  const DispatchState& d = c.dispatch;
+  const OutcomeState& d = c.outcome;
   if (d.WealthValue == 0) {
     f->lbwealth->SetVisible(false);
     f->Imgwealth->SetVisible(false);

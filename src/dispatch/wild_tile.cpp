@@ -35,7 +35,7 @@ void ShowPanelTile(Client& c, forms::Image& image, TileCode tile) {
 
 void ShowPanel(Client& c, MainForm& f) {
   const TableModel& t = c.table;
-  const bool run = c.dispatch.WildRunCount > 0;
+  const bool run = c.hand.WildRunCount > 0;
   if (t.PiziMode == 1) {
     CopyPicture(run ? *f.pzlianwexImg : *f.pzwexalImg, *f.WeXalPiZi);
     f.WeXalPiZi->SetVisible(true);
@@ -90,14 +90,14 @@ void WildTileCommand(Client& c, CommandRecord& cmd) {
   } else {
     t.PiziTile = GreenDragonTile;
   }
-  c.dispatch.WildRunCount = static_cast<int16_t>(cmd.Params[1] & 0xFF);
+  c.hand.WildRunCount = static_cast<int16_t>(cmd.Params[1] & 0xFF);
 
   if (MainForm* f = c.display.form) {
     ShowPanel(c, *f);
-    if (c.dispatch.WildRunCount > 0) PlayWildRun(c, *f);
+    if (c.hand.WildRunCount > 0) PlayWildRun(c, *f);
   }
 
-  c.dispatch.IndicatorWallPos = t.WallFront;
+  c.hand.IndicatorWallPos = t.WallFront;
   t.WallFront = static_cast<int16_t>((t.WallFront + 1) % kTileImages);
   ShowIndicatorTile(c);
   if (!c.connection.WatchMode) SortHandRow(c, 0, t.SeatTable[0].ConcealedCount);

@@ -51,7 +51,7 @@ bool TurnUpHiddenKong(Client& c, int16_t p) {
 
 // The tiles that lay on named position i (image p) drop into its gap.
 void DropIntoGap(Client& c, int i, int p) {
-  const DispatchState& d = c.dispatch;
+  const HandState& d = c.hand;
   const int back = c.table.WallBack;
   const int indicator = d.IndicatorWallPos;
   if (i == 0) {
@@ -78,7 +78,7 @@ void DropIntoGap(Client& c, int i, int p) {
 void RevealHiddenTile(Client& c, int16_t p) {
   if (c.results.WinnerSide < 0 || c.results.WinnerSide > 3) return;
   if (c.results.HiddenKongCount > 0 && TurnUpHiddenKong(c, p)) return;
-  DispatchState& d = c.dispatch;
+  HandState& d = c.hand;
   const int count = std::min<int>(d.WallRevealCount, static_cast<int>(d.WallRevealPositions.size()));
   int i = 0;
   while (i < count && d.WallRevealPositions[static_cast<size_t>(i)] != p) ++i;

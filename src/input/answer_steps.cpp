@@ -78,7 +78,7 @@ void PassInsteadOfClaim(Client& c, const char* who) {
 }
 
 void HideArmedNotice(Client& c) {
-  if (!c.dispatch.ZhahuNoticeArmed) return;
+  if (!c.hand.ZhahuNoticeArmed) return;
   HideZhahuNotice(c);
-  c.dispatch.ZhahuNoticeArmed = 0;
+  c.hand.ZhahuNoticeArmed = 0;
 }

@@ -29,7 +29,7 @@ bool Minimised(const Client& c) { return c.display.form && c.display.form->isMin
 
 void ShowNoticeUnlessMinimised(Client& c) {
   if (Minimised(c)) return;
-  c.dispatch.ZhahuNoticeArmed = -1;
+  c.hand.ZhahuNoticeArmed = -1;
   ShowZhahuNotice(c);
 }
 
@@ -49,7 +49,7 @@ void InstallClaimInput(Client& c) {
 void Operation_Click(Client& c, int i) {
   InputState& in = c.input;
   if (i < 0 || i > 4) return;
-  if (in.ClaimButtonState[static_cast<size_t>(i)] < 2 || !c.dispatch.TableInputEnabled || in.State > InputWaiting)
+  if (in.ClaimButtonState[static_cast<size_t>(i)] < 2 || !c.hand.TableInputEnabled || in.State > InputWaiting)
     return;
   in.State = InputActing;
   MainForm* f = c.display.form;
@@ -121,7 +121,7 @@ void Operation_Click(Client& c, int i) {
 
 void Pic1_MouseUp(Client& c, int button) {
   MainForm* f = c.display.form;
-  if (!c.dispatch.TableInputEnabled || button != forms::ButtonRight || !f || !f->Operation.Exists(kPass) ||
+  if (!c.hand.TableInputEnabled || button != forms::ButtonRight || !f || !f->Operation.Exists(kPass) ||
       !f->Operation(kPass).Visible() || c.input.State > InputWaiting)
     return;
   c.input.State = InputActing;

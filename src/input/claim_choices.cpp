@@ -112,7 +112,7 @@ void OfferChi(Client& c, int16_t tile) {
 }
 
 void Chi_Click(Client& c, int index) {
-  if (c.input.State == InputTimedOut || !c.dispatch.TableInputEnabled) return;
+  if (c.input.State == InputTimedOut || !c.hand.TableInputEnabled) return;
   if (index < 0 || index > 5) return;
   StopTurnCountdown(c);
   auto& chi = c.input.ChiSlots;
@@ -218,7 +218,7 @@ void OfferKong(Client& c) {
 }
 
 void Gang_Click(Client& c, int index) {
-  if (c.input.State == InputTimedOut || !c.dispatch.TableInputEnabled) return;
+  if (c.input.State == InputTimedOut || !c.hand.TableInputEnabled) return;
   if (index < 0 || index >= kKongOptions) return;
   StopTurnCountdown(c);
   if (MainForm* f = c.display.form) HideChoices(f->Gang, kKongOptions);

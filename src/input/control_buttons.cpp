@@ -4,6 +4,7 @@
 #include <QtDebug>
 
 #include "core/ini_file.h"
+#include "core/product_address.h"
 #include "input/table_keys.h"
 #include "lobby/return_to_lobby.h"
 #include "lobby/table_reset.h"
@@ -38,7 +39,7 @@ bool PluginRuns(const Client& c) { return c.social.ItemPluginState > 0; }
 int HoverEntry(const Client& c, int k) {
   if (k < 2) return 2 * k + 1;
   if (k > 2) return 2 * k + 3;
-  return c.dispatch.HandsPlayed < 1 && c.input.NotYetStarted ? 5 : 7;
+  return c.hand.HandsPlayed < 1 && c.input.NotYetStarted ? 5 : 7;
 }
 
 void StartSeatChange(Client& c) {
@@ -46,15 +47,15 @@ void StartSeatChange(Client& c) {
   for (SeatRecord& seat : c.table.SeatTable) seat.SeatBit = 0;
   l.TimerShuffle.SetInterval(300);
   l.TimerShuffle.SetEnabled(true);
-  ShowSeatChangePanel(c, l.ShuffleCaptions[0], c.dispatch.SeatChangePage);
+  ShowSeatChangePanel(c, l.ShuffleCaptions[0], c.seating.SeatChangePage);
   l.ShuffleIndex = 0;
   l.ShuffleShown = -1;
-  c.dispatch.SeatChangePending = 0;
+  c.seating.SeatChangePending = 0;
 }
 
 void StartOrReady(Client& c) {
   HideResultsBoards(c);
-  if (c.dispatch.GameOver) {
+  if (c.hand.GameOver) {
     ReturnToLobby(c);
     return;
   }
@@ -75,7 +76,7 @@ void StartOrReady(Client& c) {
   ready.Seat = c.table.SeatTable[0].SeatBit;
   ready.Params = {0, 0, 0, 1};
   SendCommand(c, ready);
-  if (c.dispatch.SeatChangePending && c.dispatch.SeatChangeOnReady) StartSeatChange(c);
+  if (c.seating.SeatChangePending && c.seating.SeatChangeOnReady) StartSeatChange(c);
 }
 
 // The pointer can go from a button straight to its neighbour or out of the window without
@@ -193,7 +194,7 @@ QString RulesPageAddress(const Client& c) {
     const QString page = settings.GetIniKey(QStringLiteral("settings"), QStringLiteral("RulesPage"));
     if (!page.isEmpty()) return page;
   }
-  return c.dispatch.ProductAddress + QStringLiteral("/gameinfo/mj/index.php");
+  return ProductAddress() + QStringLiteral("/gameinfo/mj/index.php");
 }
 
 void InstallControlButtons(Client& c) {

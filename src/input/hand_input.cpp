@@ -136,11 +136,11 @@ void Pic1_MouseMove(Client& c, double x, double y) {
 void MJ_Image_MouseDown(Client& c, int index, int button) {
   InputState& in = c.input;
   if (in.State == InputTimedOut) return;
-  if (c.dispatch.ZhahuNoticeArmed) {
+  if (c.hand.ZhahuNoticeArmed) {
     HideZhahuNotice(c);
-    c.dispatch.ZhahuNoticeArmed = 0;
+    c.hand.ZhahuNoticeArmed = 0;
   }
-  if (!c.dispatch.TableInputEnabled || !c.display.form) return;
+  if (!c.hand.TableInputEnabled || !c.display.form) return;
   const int16_t image = static_cast<int16_t>(index);
   const bool inHand = HandHasTile(c, image);
   MainForm& f = *c.display.form;

@@ -53,13 +53,13 @@ qint32 LobbyWindowProc(Client& c, quint32 msg, quint32, quint32) {
   platform::LobbyLink& lobby = *c.platform.lobby;
   switch (msg) {
     case LobbyMsgBusy:
-      if (lobby.Find(c.connection.LobbyTitle)) lobby.Send(c.dispatch.HandInProgress ? LobbyMsgBusy : LobbyMsgFree, 0, 0);
+      if (lobby.Find(c.connection.LobbyTitle)) lobby.Send(c.hand.HandInProgress ? LobbyMsgBusy : LobbyMsgFree, 0, 0);
       return 0;
     case LobbyMsgEntered:
       if (!lobby.Find(c.connection.LobbyTitle)) return 0;
       if (c.loop.LoginPending) {
         lobby.Send(LobbyMsgLoggingIn, 0, 0);
-      } else if (c.dispatch.HandInProgress) {
+      } else if (c.hand.HandInProgress) {
         lobby.Send(LobbyMsgBusy, 0, 0);
       } else {
         LeaveIfConnected(c);

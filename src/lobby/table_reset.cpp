@@ -24,7 +24,7 @@ void ClearSeatsAndPlayers(Client& c) {
   for (int k = 0; k < 4; ++k) {
     c.table.SeatTable[k].AccountName.clear();
     c.table.SeatTable[k].SeatBit = 0;
-    PlayerInfo& info = c.dispatch.SeatInfo[k];
+    PlayerInfo& info = c.seating.SeatInfo[k];
     info.Nickname.clear();
     info.FaceCode.clear();
     info.PlayerLocation.clear();
@@ -33,7 +33,7 @@ void ClearSeatsAndPlayers(Client& c) {
     info.Points = info.Credit = 0;
     info.Coins = 0;
     info.Logins = info.Drops = info.Wins = info.Losses = 0;
-    c.dispatch.CapCodes[k] = 0;
+    c.outcome.CapCodes[k] = 0;
   }
 }
 
@@ -62,17 +62,17 @@ void LeaveTable(Client& c) {
   c.loop.TimerKeepAlive.SetEnabled(false);
   if (c.connection.Winsock1.Connected())
     c.connection.Winsock1.SendData(leave.data(), kPacketSize);
-  platform::WaitSeconds(c.clock(), c.dispatch.Reconnected ? 0.8f : 0.4f);
+  platform::WaitSeconds(c.clock(), c.hand.Reconnected ? 0.8f : 0.4f);
   CloseSpeechBubbles(c);
   c.loop.LoggedIn = 0;
   c.loop.TimerShuffle.SetEnabled(false);
-  c.dispatch.SeatChangePending = 0;
+  c.seating.SeatChangePending = 0;
   c.loop.ShuffleShown = 0;
   HideSeatChangePanel(c);
 }
 
 void ResetTable(Client& c) {
-  c.dispatch.HandInProgress = 0;
+  c.hand.HandInProgress = 0;
   c.input.ButtonLatch[2] = -1;
   ClearTaskFlags(c);
   c.loop.TimerBong.SetEnabled(false);
@@ -86,14 +86,14 @@ void ResetTable(Client& c) {
   ClearSeatsAndPlayers(c);
   ClearSeatDisplays(c);
   c.input.NotYetStarted = -1;
-  c.dispatch.OthersSeated = 0;
-  c.dispatch.HandInProgress = 0;
+  c.seating.OthersSeated = 0;
+  c.hand.HandInProgress = 0;
   c.loop.TablePrepared = 0;
   MinimizeTableWindow(c);
   c.loop.IdleTimeouts = 0;
   c.up.UnloadGameOverNotice();
   DeleteHandArchive(c);
   CloseSpeechBubbles(c);
-  c.dispatch.TableActive = 0;
+  c.hand.TableActive = 0;
   if (c.social.ItemPluginState > 0) ShutdownItemPlugin(c, 0);
 }

@@ -37,12 +37,12 @@ void ClearLabel(MainForm& f) {
 // Steps 3 and 4 of the start: the object, made from the plug-in library when there is none yet.
 bool EnsurePluginObject(Client& c) {
   SocialState& s = c.social;
-  if (!s.ItemPlugin && c.dispatch.TableInputEnabled != 0) {
+  if (!s.ItemPlugin && c.hand.TableInputEnabled != 0) {
     std::unique_ptr<HostedItemPlugin> made =
         HostedItemPlugin::Create(c.connection.ProgramFolderPath(), QString::fromLatin1(kProgId));
     s.ItemPlugin.reset(made.release());
   }
-  if (!s.ItemPlugin || c.dispatch.TableInputEnabled == 0) {
+  if (!s.ItemPlugin || c.hand.TableInputEnabled == 0) {
     s.ItemPluginState = PluginUnavailable;
     return false;
   }

@@ -87,7 +87,7 @@ bool MarkWinnerOnBoard(Client& c, int side) {
 }
 
 QString ClaimVoice(const Client& c, int side, const QString& ending) {
-  const PlayerInfo& p = c.dispatch.SeatInfo[static_cast<size_t>(side & 3)];
+  const PlayerInfo& p = c.seating.SeatInfo[static_cast<size_t>(side & 3)];
   return VoiceFileName(c, p.VoiceSet, p.VoiceNumber, p.Sex, p.VoiceVariant, ending);
 }
 

@@ -24,7 +24,7 @@ void ShowBoard(Client& c, ScoreBoard& score) {
 // its totals.
 void FillRewardColumn(Client& c, ScoreBoard& score, HeroBoard& hero, int i) {
   const size_t u = size_t(i);
-  DispatchState& d = c.dispatch;
+  OutcomeState& d = c.outcome;
   ResultsState& r = c.results;
   forms::ListBox& list = score.State(i);
   list.AddItem(QStringLiteral("      黄  庄"));
@@ -34,13 +34,13 @@ void FillRewardColumn(Client& c, ScoreBoard& score, HeroBoard& hero, int i) {
     for (const QString& piece : r.ScoreInfoTexts[u].split(QChar('|'))) list.AddItem(piece);
     list.AddItem(QString());
     d.HandScores[u] += r.ScoreInfoAmounts[u];
-    d.SeatInfo[u].Coins += r.ScoreInfoAmounts[u];
+    c.seating.SeatInfo[u].Coins += r.ScoreInfoAmounts[u];
     r.RunningTotals[u] += r.ScoreInfoAmounts[u];
     r.ScoreInfoAmounts[u] = 0;
     r.ScoreInfoTexts[u].clear();
     r.ScoreInfoNames = {};
   }
-  if (MainForm* f = c.display.form; f && f->Cash.Exists(i)) f->Cash(i).SetCaption(CoinsText(d.SeatInfo[u].Coins));
+  if (MainForm* f = c.display.form; f && f->Cash.Exists(i)) f->Cash(i).SetCaption(CoinsText(c.seating.SeatInfo[u].Coins));
   score.State(i + 4).AddItem(QStringLiteral("最终分：") + BoardNumber(d.HandScores[u]) + kCoins);
   hero.Grade(i).AddItem(PadLeft(BoardNumber(d.HandScores[u]), 9) + kCoins);
   hero.sumScore(i).SetCaption(BoardNumber(r.RunningTotals[u]) + kCoins);
@@ -49,24 +49,24 @@ void FillRewardColumn(Client& c, ScoreBoard& score, HeroBoard& hero, int i) {
 }  // namespace
 
 void ShowDrawnHandBoard(Client& c) {
-  c.dispatch.HandInProgress = 0;
+  c.hand.HandInProgress = 0;
   ScoreBoard& score = ScoreWindow(c);
   HeroBoard& hero = HeroWindow(c);
-  hero.Num->AddItem(PadLeft(QString::number(c.dispatch.HandsPlayed), 12));
+  hero.Num->AddItem(PadLeft(QString::number(c.hand.HandsPlayed), 12));
   for (int i = 0; i < 4; ++i) {
     score.State(i).AddItem(QStringLiteral("      黄  庄"));
     score.State(i + 4).AddItem(QStringLiteral("最终分：0金币"));
     hero.Grade(i).AddItem(PadLeft(QStringLiteral("0"), 9) + kCoins);
   }
   ShowBoard(c, score);
-  SaveHandResult(c, c.dispatch.HandsPlayed);
+  SaveHandResult(c, c.hand.HandsPlayed);
   ShowContinuePrompts(c);
   StartReadyCountdown(c, 15);
   c.loop.DeferPlayerLeft = 0;
 }
 
 void ShowDrawnHandResults(Client& c) {
-  DispatchState& d = c.dispatch;
+  HandState& d = c.hand;
   d.HandInProgress = 0;
   ScoreBoard& score = ScoreWindow(c);
   HeroBoard& hero = HeroWindow(c);

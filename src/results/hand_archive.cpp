@@ -58,8 +58,8 @@ void SaveHandResult(Client& c, int hand) {
   ScoreBoard& score = ScoreWindow(c);
   std::vector<std::pair<QString, QString>> keys;
   for (int i = 0; i < 4; ++i) {
-    keys.emplace_back(NameKey(i), OneLine(c.dispatch.SeatDisplay[0][size_t(i)]));
-    keys.emplace_back(FaceKey(i), OneLine(c.dispatch.SeatDisplay[1][size_t(i)]));
+    keys.emplace_back(NameKey(i), OneLine(c.seating.SeatDisplay[0][size_t(i)]));
+    keys.emplace_back(FaceKey(i), OneLine(c.seating.SeatDisplay[1][size_t(i)]));
   }
   for (int i = 0; i < 8; ++i) {
     forms::ListBox& list = score.State(i);

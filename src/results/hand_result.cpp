@@ -68,7 +68,7 @@ constexpr std::array<FanItem, 11> FanItems = {{
 
 QString Text(const char16_t* t) { return QString::fromUtf16(t); }
 
-int Item(const Client& c, int side, int k) { return c.dispatch.ResultItems[size_t(side)][size_t(k)] & 0xFF; }
+int Item(const Client& c, int side, int k) { return c.outcome.ResultItems[size_t(side)][size_t(k)] & 0xFF; }
 
 bool IsSide(int side) { return side >= 0 && side <= 3; }
 
@@ -77,7 +77,7 @@ QString CurrencyWord(const Client& c, int side) {
 }
 
 QString NameLine(const Client& c, int side) {
-  const PlayerInfo& info = c.dispatch.SeatInfo[size_t(side)];
+  const PlayerInfo& info = c.seating.SeatInfo[size_t(side)];
   return QStringLiteral("[") + info.BracketText + QStringLiteral("]") + info.Nickname;
 }
 
@@ -144,7 +144,7 @@ namespace {
 // Each side's lines of the won hand down to its total, the robbed-kong lines and the cap: `counts`
 // gets each column's length at its rule line.
 void AddColumns(Client& c, const HandSettlement& settled, std::array<int, 4>& counts) {
-  DispatchState& d = c.dispatch;
+  HandState& d = c.hand;
   ScoreBoard& score = ScoreWindow(c);
   MainForm* form = c.display.form;
   auto add = [&](int column, const QString& text) { score.State(column).AddItem(text); };
@@ -172,7 +172,7 @@ void AddColumns(Client& c, const HandSettlement& settled, std::array<int, 4>& co
     if (!settled.allZero) {
       add(i, QStringLiteral("小计:") + BoardNumber(settled.seats[u].subtotal));
       if (d.DiceDoubling != 0 && form) add(i, QStringLiteral("骰子加倍 ×") + form->lblDifen->Caption());
-      if (d.WealthValue != 0) add(i, QStringLiteral("财富加倍 ×") + d.WealthCaption);
+      if (c.outcome.WealthValue != 0) add(i, QStringLiteral("财富加倍 ×") + c.outcome.WealthCaption);
     }
     const int64_t coinResult = c.table.SeatTable[u].CoinResult;
     if (Item(c, i, 13) == 1)
@@ -180,7 +180,7 @@ void AddColumns(Client& c, const HandSettlement& settled, std::array<int, 4>& co
     else
       add(i, QStringLiteral("总分： ") + QString::number(coinResult) + QStringLiteral("金条"));
     add(i, QString());
-    if (const std::optional<QString> cap = CapKind(d.CapCodes[u])) add(i, *cap);
+    if (const std::optional<QString> cap = CapKind(c.outcome.CapCodes[u])) add(i, *cap);
   }
   if (hasWinner && settled.pattern >= kRobbedKongPattern) {
     add(winner, QStringLiteral("   杠进"));
@@ -229,7 +229,7 @@ void AddTotals(Client& c, const HandSettlement& settled, const std::array<int, 4
 }  // namespace
 
 void ShowHandResult(Client& c) {
-  DispatchState& d = c.dispatch;
+  HandState& d = c.hand;
   ScoreBoard& score = ScoreWindow(c);
   MainForm* form = c.display.form;
 

@@ -11,7 +11,7 @@ bool IsSide(int side) { return side >= 0 && side <= 3; }
 }  // namespace
 
 HandSettlement SettleHand(const Client& c) {
-  const DispatchState& d = c.dispatch;
+  const OutcomeState& d = c.outcome;
   const ResultsState& r = c.results;
   const auto& scores = d.HandScores;
   HandSettlement out;
@@ -29,7 +29,7 @@ HandSettlement SettleHand(const Client& c) {
   out.reference = out.pattern >= kRobbedKongPattern ? out.firstPayer : out.winner;
 
   for (size_t u = 0; u < 4; ++u) {
-    const PlayerInfo& info = d.SeatInfo[u];
+    const PlayerInfo& info = c.seating.SeatInfo[u];
     SeatSettlement& s = out.seats[u];
     const double score = scores[u];
     const int64_t coinResult = c.table.SeatTable[u].CoinResult;
@@ -52,13 +52,13 @@ HandSettlement SettleHand(const Client& c) {
 }
 
 void ApplySettlement(Client& c, const HandSettlement& settlement) {
-  DispatchState& d = c.dispatch;
+  OutcomeState& d = c.outcome;
   ResultsState& r = c.results;
   r.WinnerSide = int16_t(settlement.winner);
   bool rewarded = false;
   for (size_t u = 0; u < 4; ++u) {
     const SeatSettlement& s = settlement.seats[u];
-    PlayerInfo& info = d.SeatInfo[u];
+    PlayerInfo& info = c.seating.SeatInfo[u];
     info.Coins = s.coins;
     info.Wins = s.wins;
     info.Losses = s.losses;

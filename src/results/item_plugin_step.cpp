@@ -10,7 +10,7 @@
 namespace {
 
 void EndScoreInfoWait(Client& c) {
-  c.dispatch.ScoreInfoPending = 0;
+  c.outcome.ScoreInfoPending = 0;
   c.social.ScoreInfoPollStartMs = -1;
 }
 
@@ -21,7 +21,7 @@ void BoardThenNextHand(Client& c) {
 
 // The poll for the score info; false when the rest of the step is left for this tick.
 bool ScoreInfoStep(Client& c) {
-  DispatchState& d = c.dispatch;
+  OutcomeState& d = c.outcome;
   SocialState& s = c.social;
   if (!d.ScoreInfoPending) return true;
   if (s.ItemPluginState < 1 || !s.ItemPlugin) {
@@ -61,7 +61,7 @@ bool ScoreInfoStep(Client& c) {
 }  // namespace
 
 void ShowItemHandBoard(Client& c) {
-  if (c.dispatch.DrawnHandItemBoard)
+  if (c.outcome.DrawnHandItemBoard)
     ShowDrawnHandResults(c);
   else
     ShowHandResult(c);

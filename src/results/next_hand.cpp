@@ -35,7 +35,7 @@ void StartReadyCountdown(Client& c, int16_t seconds) {
 }
 
 void SettleResultShowState(Client& c) {
-  DispatchState& d = c.dispatch;
+  OutcomeState& d = c.outcome;
   if (d.PluginShutdownPending == -1) {
     if (c.social.ItemPluginState > 0) ShutdownItemPlugin(c, 0);
     d.ResultShowState = 0;
@@ -47,13 +47,13 @@ void SettleResultShowState(Client& c) {
 void ShowBoardPlayers(Client& c) {
   ScoreBoard& score = ScoreWindow(c);
   for (int h = 0; h < 4; ++h) {
-    const QString face = c.dispatch.SeatDisplay[1][size_t(h)];
+    const QString face = c.seating.SeatDisplay[1][size_t(h)];
     double index = -1;
     if (!ToDouble(face, index) || index < 0 || index > 19 || index != std::floor(index)) {
       if (!face.isEmpty()) qWarning() << "results board: face index" << face << "taken as 0";
       index = 0;
     }
     LoadResourcePicture(c, c.display.FacePictures[size_t(index)], QStringLiteral("GIF"), &score.Tou(h));
-    score.ID(h).SetCaption(c.dispatch.SeatDisplay[0][size_t(h)]);
+    score.ID(h).SetCaption(c.seating.SeatDisplay[0][size_t(h)]);
   }
 }

@@ -61,5 +61,5 @@ void HideZhahuNotice(Client& c) {
 
 void ZhahuNotice_Click(Client& c) {
   HideZhahuNotice(c);
-  c.dispatch.ZhahuNoticeArmed = 0;
+  c.hand.ZhahuNoticeArmed = 0;
 }

@@ -40,7 +40,7 @@ void ParkOrSend(Client& c, Packet& packet) {
   if (packet[kCommandAt] == CmdPluginMessage && l.Hold129Armed && v == 129) {
     l.Hold129Armed = 0;
     l.HeldOutgoing129 = packet;
-  } else if (packet[kCommandAt] == CmdPluginMessage && !c.dispatch.HandInProgress && l.Hold386Armed && v == 386) {
+  } else if (packet[kCommandAt] == CmdPluginMessage && !c.hand.HandInProgress && l.Hold386Armed && v == 386) {
     l.Hold386Armed = 0;
     l.HeldOutgoing386 = packet;
   } else {
@@ -70,7 +70,7 @@ void DispatchOrHold(Client& c) {
       l.TimerKeepAlive.SetEnabled(true);
     return;
   }
-  if (c.dispatch.HandInProgress) l.SilenceCount = 0;
+  if (c.hand.HandInProgress) l.SilenceCount = 0;
   DispatchServerCommand(c, cs.CurrentCommand);
 }
 
@@ -78,7 +78,7 @@ void DispatchHeldDeparture(Client& c) {
   ConnectionState& cs = c.connection;
   cs.CurrentPacket = c.loop.HeldDepartures.takeFirst();
   cs.CurrentCommand = DecodeCommandRecord(cs.CurrentPacket);
-  if (c.dispatch.HandInProgress) c.loop.SilenceCount = 0;
+  if (c.hand.HandInProgress) c.loop.SilenceCount = 0;
   DispatchServerCommand(c, cs.CurrentCommand);
 }
 
@@ -148,7 +148,7 @@ void ReceiveStep(Client& c) {
   l.ReceiveWaitTicks = waiting ? static_cast<int16_t>(std::min(l.ReceiveWaitTicks + 1, kReceiveWaitLimit))
                                : int16_t{0};
   if ((cs.ReceiveTicks >= kReceivePeriod || l.ReceiveWaitTicks >= kReceiveWaitLimit) && cs.ReceivePending) {
-    if (c.dispatch.HandInProgress && ++l.SilenceCount >= kSilenceLimit) {
+    if (c.hand.HandInProgress && ++l.SilenceCount >= kSilenceLimit) {
       l.SilenceCount = 0;
       SilenceReset(c);
     }
@@ -214,7 +214,7 @@ void BlinkStep(Client& c) {
 
 void TurnCountdownStep(Client& c) {
   MainLoopState& l = c.loop;
-  if (c.dispatch.TableInputEnabled && l.TurnCountdownActive && NowSeconds(c) - l.TurnStepTime >= 1.0) {
+  if (c.hand.TableInputEnabled && l.TurnCountdownActive && NowSeconds(c) - l.TurnStepTime >= 1.0) {
     l.TurnStepTime = NowSeconds(c);
     if (l.Countdown > 0) {
       --l.Countdown;
@@ -224,15 +224,15 @@ void TurnCountdownStep(Client& c) {
       c.input.State = InputTimedOut;
       if (!c.input.BossKeyActive) {
         ++l.IdleTimeouts;
-        if (c.dispatch.IdleTimeoutLimit > 0 && l.IdleTimeouts >= c.dispatch.IdleTimeoutLimit) {
+        if (c.hand.IdleTimeoutLimit > 0 && l.IdleTimeouts >= c.hand.IdleTimeoutLimit) {
           if (c.social.ItemPluginState > 0) ItemPluginSetKeyDown(c, 112);
           int16_t key = 112;
           Pic1_KeyDown(c, key, 0);
         }
       }
-      if (c.dispatch.ZhahuNoticeArmed) {
+      if (c.hand.ZhahuNoticeArmed) {
         HideZhahuNotice(c);
-        c.dispatch.ZhahuNoticeArmed = 0;
+        c.hand.ZhahuNoticeArmed = 0;
       }
       HideCountdown(c);
       l.Countdown = l.TurnTimeout;
@@ -246,7 +246,7 @@ void TurnCountdownStep(Client& c) {
 
 void ReadyCountdownStep(Client& c) {
   MainLoopState& l = c.loop;
-  if (c.dispatch.TableInputEnabled && l.ReadyCountdownActive && NowSeconds(c) - l.ReadyStepTime >= 1.0) {
+  if (c.hand.TableInputEnabled && l.ReadyCountdownActive && NowSeconds(c) - l.ReadyStepTime >= 1.0) {
     l.ReadyStepTime = NowSeconds(c);
     if (l.Countdown > 0) {
       --l.Countdown;
@@ -263,14 +263,14 @@ void ReadyCountdownStep(Client& c) {
       ready.Seat = c.table.SeatTable[0].SeatBit;
       ready.Params = {0, 0, 0, 1};
       SendCommand(c, ready);
-      if (c.dispatch.SeatChangePending && c.dispatch.SeatChangeOnReady) {
+      if (c.seating.SeatChangePending && c.seating.SeatChangeOnReady) {
         for (SeatRecord& seat : c.table.SeatTable) seat.SeatBit = 0;
         l.TimerShuffle.SetInterval(300);
         l.TimerShuffle.SetEnabled(true);
-        ShowSeatChangePanel(c, l.ShuffleCaptions[0], c.dispatch.SeatChangePage);
+        ShowSeatChangePanel(c, l.ShuffleCaptions[0], c.seating.SeatChangePage);
         l.ShuffleShown = -1;
         l.ShuffleIndex = 0;
-        c.dispatch.SeatChangePending = 0;
+        c.seating.SeatChangePending = 0;
       }
       l.ReadyCountdownActive = false;
     }
@@ -289,7 +289,7 @@ void WatchStep(Client& c) {
         return;
       }
       if (l.LoggedIn) {
-        c.dispatch.TableInputEnabled = 0;
+        c.hand.TableInputEnabled = 0;
         l.WatchConnection = false;
         l.WatchTicks = 0;
         LoadReconnectForm(c);

@@ -39,7 +39,7 @@ bool TickHasWork(Client& c) {
   const MainLoopState& l = c.loop;
   if (cs.SendPending || l.ConnectPending || c.social.ItemPluginLoaded) return true;
   if (cs.ReceivePending && (ReceiveWorkWaiting(c) || cs.Winsock1.BytesReceived() > 0)) return true;
-  if (c.dispatch.TableInputEnabled && (l.TurnCountdownActive || l.ReadyCountdownActive)) return true;
+  if (c.hand.TableInputEnabled && (l.TurnCountdownActive || l.ReadyCountdownActive)) return true;
   if (l.WatchConnection && !cs.Winsock1.Connected()) return true;
   if (l.BlinkActive && !BlinkChangesNothing(c)) return true;
   return c.results.BubbleVisible && !BubbleChangesNothing(c);
@@ -64,7 +64,7 @@ void Step(int16_t& counter, int period, qint64 ticks) {
 qint64 TicksUntilWork(Client& c) {
   if (TickHasWork(c)) return 1;
   const ConnectionState& cs = c.connection;
-  if (!c.dispatch.HandInProgress || !cs.ReceivePending) return kNoWork;
+  if (!c.hand.HandInProgress || !cs.ReceivePending) return kNoWork;
   const qint64 runs = std::max<qint64>(1, kSilenceLimit - c.loop.SilenceCount);
   return FirstReceiveTick(cs.ReceiveTicks) + kReceivePeriod * (runs - 1);
 }
@@ -73,7 +73,7 @@ void CountIdleTicks(Client& c, qint64 ticks) {
   if (ticks <= 0) return;
   ConnectionState& cs = c.connection;
   MainLoopState& l = c.loop;
-  if (cs.ReceivePending && c.dispatch.HandInProgress)
+  if (cs.ReceivePending && c.hand.HandInProgress)
     l.SilenceCount += static_cast<int32_t>(ReceiveRuns(cs.ReceiveTicks, ticks));
   Step(cs.SendTicks, kSendPeriod, ticks);
   Step(cs.ReceiveTicks, kReceivePeriod, ticks);

@@ -94,15 +94,15 @@ void ResetShuffle(Client& c) {
     f->LblShuffle->SetVisible(false);
     f->ImgShuffle->SetVisible(false);
   }
-  c.dispatch.SeatChangePending = 0;
+  c.seating.SeatChangePending = 0;
   l.ShuffleShown = 0;
   const QString base = QStringLiteral("正在随机换座中");
   for (int i = 0; i < 4; ++i) l.ShuffleCaptions[static_cast<size_t>(i)] = base + QString(i + 2, QLatin1Char('.'));
   l.TablePrepared = 0;
   l.SilenceCount = 0;
   c.connection.ChatBlinkCount = 0;
-  c.dispatch.OthersSeated = 0;
-  c.dispatch.HandStarted = 0;
+  c.seating.OthersSeated = 0;
+  c.hand.HandStarted = 0;
 }
 
 void ShowRoomText(Client& c) {
@@ -156,7 +156,7 @@ void Form_Load(Client& c, const QString& commandLine) {
     BuildPictureTables(c);
     LayoutTableControls(c);
   }
-  c.dispatch.HandsPlayed = 0;
+  c.hand.HandsPlayed = 0;
   c.table.LastTileImage = -1;
   c.loop.PrevBlinkImage = -1;
 
@@ -172,7 +172,7 @@ void Form_Load(Client& c, const QString& commandLine) {
       break;
   }
   c.table.SeatTable[0].AccountName = c.connection.LoginAccount;
-  c.dispatch.SeatInfo[0].UserId = c.connection.WatchedUserId;
+  c.seating.SeatInfo[0].UserId = c.connection.WatchedUserId;
   ShowRoomText(c);
 
   ShowSystemLine(c, QStringLiteral("正在连接服务器..."));
@@ -217,8 +217,8 @@ void Form_Load(Client& c, const QString& commandLine) {
     InstallItemPluginControls(c);
   }
   c.table.SeatTable[0].SeatBit = 0;
-  c.dispatch.Reconnected = 0;
-  c.dispatch.GameOver = 0;
+  c.hand.Reconnected = 0;
+  c.hand.GameOver = 0;
   SubclassTableWindow(c);
   c.platform.lobby->Find(c.connection.LobbyTitle);
 }
@@ -228,7 +228,7 @@ void Form_Resize(Client& c) {
   if (!f) return;
   if (f->isMinimized()) {
     HideZhahuNotice(c);
-    c.dispatch.ZhahuNoticeArmed = 0;
+    c.hand.ZhahuNoticeArmed = 0;
     HideSpeechBubbles(c);
     return;
   }
@@ -244,7 +244,7 @@ void Form_Resize(Client& c) {
   MinimizeLobbyWindow(c);
   c.loop.IdleTimeouts = 0;
   if (c.social.ItemPluginState > 0) ItemPluginFixBuffPos(c);
-  if (c.dispatch.HandsPlayed > 0) RetopSpeechBubbles(c);
+  if (c.hand.HandsPlayed > 0) RetopSpeechBubbles(c);
 }
 
 void Form_Unload(Client& c) {

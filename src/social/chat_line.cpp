@@ -75,7 +75,7 @@ void ShowReceivedChat(Client& c, const ChatLine& line) {
   if (line.fromSide && (line.kind == 1 || line.kind == 2))
     ShowReceivedPhrase(c, line.seat, line.kind, static_cast<uint8_t>(line.phrase & 0xFF));
   QString text = line.text;
-  const QString& nickname = c.dispatch.SeatInfo[0].Nickname;
+  const QString& nickname = c.seating.SeatInfo[0].Nickname;
   if (!text.startsWith(QStringLiteral("系统提示")) && !nickname.isEmpty()) {
     const qsizetype at = text.indexOf(nickname, 0, Qt::CaseSensitive);
     if (at >= 0) text.replace(at, nickname.size(), QStringLiteral("你"));

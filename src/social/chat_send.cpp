@@ -61,7 +61,7 @@ bool TakeWhisperPrefix(const Client& c, const QString& box, QString& message) {
 }
 
 QString ChatLineSays(Client& c, const QString& message, bool whisper) {
-  const QString& nickname = c.dispatch.SeatInfo[0].Nickname;
+  const QString& nickname = c.seating.SeatInfo[0].Nickname;
   if (whisper) return nickname + c.social.WhisperPrefix.mid(1) + message;
   return nickname + QStringLiteral("说道: ") + message;
 }
@@ -120,8 +120,8 @@ void TimerChat_Timer(Client& c) {
 
 void Tou_Click(Client& c, int side) {
   MainForm* f = c.display.form;
-  if (!f || c.dispatch.TableInputEnabled == 0 || side < 1 || side > 3) return;
-  const QString& nickname = c.dispatch.SeatInfo[static_cast<size_t>(side)].Nickname;
+  if (!f || c.hand.TableInputEnabled == 0 || side < 1 || side > 3) return;
+  const QString& nickname = c.seating.SeatInfo[static_cast<size_t>(side)].Nickname;
   if (nickname.isEmpty()) return;
   SocialState& s = c.social;
   const QString prefix = QStringLiteral("你对") + nickname + QStringLiteral("说: ");

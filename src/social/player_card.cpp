@@ -42,7 +42,7 @@ void OpenPlayerCard(Client& c, int side) {
   if (!f || side < 0 || side > 3) return;
   SocialState& s = c.social;
   if (s.Information && s.Information->isVisible()) return;
-  const PlayerInfo& p = c.dispatch.SeatInfo[static_cast<size_t>(side)];
+  const PlayerInfo& p = c.seating.SeatInfo[static_cast<size_t>(side)];
   if (p.Nickname.isEmpty()) return;
   if (!s.Information) {
     s.Information.reset(new InformationForm);
@@ -76,7 +76,7 @@ void UnloadPlayerCard(Client& c) { forms::UnloadWindow(c.social.Information); }
 
 void DiceDoubling_MouseMove(Client& c) {
   MainForm* f = c.display.form;
-  if (!f || c.dispatch.DiceDoubling == 0) return;
+  if (!f || c.hand.DiceDoubling == 0) return;
   const QString tip = QStringLiteral("骰子加倍 ×") + f->lblDifen->Caption();
   f->imgBeishu->SetToolTipText(tip);
   f->lblDifen->SetToolTipText(tip);
@@ -84,7 +84,7 @@ void DiceDoubling_MouseMove(Client& c) {
 
 void WealthDoubling_MouseMove(Client& c) {
   MainForm* f = c.display.form;
-  if (!f || c.dispatch.WealthValue == 0) return;
+  if (!f || c.outcome.WealthValue == 0) return;
   const QString tip = QStringLiteral("财富加倍 ×") + f->lbwealth->Caption();
   f->Imgwealth->SetToolTipText(tip);
   f->lbwealth->SetToolTipText(tip);

@@ -145,7 +145,7 @@ void SendQuickPhrase(Client& c, int list) {
 
 QString PhraseVoice(const Client& c, int16_t side, int16_t kind, int number) {
   if (side < 0 || side > 3) return {};
-  const PlayerInfo& p = c.dispatch.SeatInfo[static_cast<size_t>(side)];
+  const PlayerInfo& p = c.seating.SeatInfo[static_cast<size_t>(side)];
   return VoiceFileName(c, p.VoiceSet, p.VoiceNumber, p.Sex, p.VoiceVariant, PhraseVoiceEnding(kind, number));
 }
 
@@ -154,7 +154,7 @@ void ShowReceivedPhrase(Client& c, int16_t side, int16_t kind, uint8_t number) {
   if (!f || side < 0 || side > 3 || (kind != 1 && kind != 2)) return;
   forms::ListBox& list = ListOf(PhraseWindow(c), kind);
   const QString phrase = number >= 1 && number <= list.ListCount() ? list.List(number - 1) : QString();
-  if (phrase.isEmpty() || f->isMinimized() || c.dispatch.TableActive != -1) return;
+  if (phrase.isEmpty() || f->isMinimized() || c.hand.TableActive != -1) return;
   CreateSpeakBox(c, side);
   f->Chat->setFocus();
   if (SpeakBoxForm* bubble = SpeakBoxOf(c, side)) {

@@ -30,7 +30,7 @@ void ShowIndicatorOnWall(Client& client, int16_t image) {
   forms::Image* indicator = TileImage(client, image, "ShowIndicatorOnWall");
   forms::Image* wall = TileImage(client, client.table.WallBack, "ShowIndicatorOnWall");
   if (!indicator || !wall) return;
-  client.dispatch.IndicatorWallPos = image;
+  client.hand.IndicatorWallPos = image;
   constexpr double kSize[4][2] = {{36, 50}, {48, 35}, {30, 36}, {48, 35}};
   constexpr double kRaise[4] = {22, 20, 16, 20};
   const int side = client.table.WallBack / 34;
@@ -44,7 +44,7 @@ void ShowIndicatorOnWall(Client& client, int16_t image) {
 
 void LayOutSnapshotDiscards(Client& client) {
   TableModel& t = client.table;
-  DispatchState& d = client.dispatch;
+  RestoreState& d = client.restore;
   SetTileSizes(client, TileUse::Wall);
   // The next placeholder, or false once the snapshot's front tiles are used up. SnapshotFrontCount
   // is a server byte up to 255, so the wall's 136 images are a limit of their own.

@@ -23,7 +23,7 @@ int SideFromWatched(uint8_t own, uint8_t bit) {
 }
 
 void FillSideControls(Client& c, int side) {
-  const PlayerInfo& info = c.dispatch.SeatInfo[static_cast<size_t>(side)];
+  const PlayerInfo& info = c.seating.SeatInfo[static_cast<size_t>(side)];
   const int16_t face = c.display.FacePictures[static_cast<size_t>(PortraitIndex(info.FaceCode))];
   if (MainForm* f = c.display.form) {
     if (f->Tou.Exists(side)) LoadResourcePicture(c, face, QStringLiteral("GIF"), &f->Tou(side));
@@ -42,18 +42,18 @@ void FillSideControls(Client& c, int side) {
 
 void SetUpTable(Client& c) {
   std::array<PlayerInfo, 4> records{};
-  std::array<Packet, 4>& packets = c.dispatch.WatchUserPackets;
+  std::array<Packet, 4>& packets = c.seating.WatchUserPackets;
   for (size_t k = 0; k < 4; ++k)
     DecodeSeatInfo(records[k], packets[k]);
 
   TableModel& t = c.table;
   for (size_t k = 0; k < 4; ++k) {
-    if (records[k].UserId != c.dispatch.SeatInfo[0].UserId) continue;
+    if (records[k].UserId != c.seating.SeatInfo[0].UserId) continue;
     const uint8_t own = packets[k][kSeatByteAt] & 15;
     t.SeatTable[0].SeatBit = own;
     t.SeatTable[0].AccountName = records[k].Account;
     ShowCompass(c);
-    c.dispatch.SeatInfo[0] = records[k];
+    c.seating.SeatInfo[0] = records[k];
     for (size_t m = 0; m < 4; ++m) {
       packets[m][kSeatByteAt] &= 15;
       const uint8_t bit = packets[m][kSeatByteAt];
@@ -61,15 +61,15 @@ void SetUpTable(Client& c) {
       if (side < 0) continue;
       t.SeatTable[static_cast<size_t>(side)].SeatBit = bit;
       t.SeatTable[static_cast<size_t>(side)].AccountName = records[m].Account;
-      c.dispatch.SeatInfo[static_cast<size_t>(side)] = records[m];
+      c.seating.SeatInfo[static_cast<size_t>(side)] = records[m];
     }
     break;
   }
 
   for (size_t i = 0; i < 4; ++i) {
-    if (!IsSeatBit(c.dispatch.DealerSeatBit) || t.SeatTable[i].SeatBit != c.dispatch.DealerSeatBit) continue;
+    if (!IsSeatBit(c.restore.DealerSeatBit) || t.SeatTable[i].SeatBit != c.restore.DealerSeatBit) continue;
     t.SeatTable[i].IsDealer = -1;
-    t.WallFront = c.dispatch.RestoreWallFront[i];
+    t.WallFront = c.restore.RestoreWallFront[i];
     t.WallBack = static_cast<int16_t>((t.WallFront + 134) % kTileImages);
     break;
   }

@@ -25,7 +25,7 @@ void PaintAndSleep(Client& c, float seconds) {
 }
 
 void BringIndicatorToFront(Client& c, const char* who) {
-  if (forms::Image* indicator = TileImage(c, c.dispatch.IndicatorWallPos, who)) indicator->ZOrder(forms::BringToFront);
+  if (forms::Image* indicator = TileImage(c, c.hand.IndicatorWallPos, who)) indicator->ZOrder(forms::BringToFront);
 }
 
 // Where slot k of a side's row stands, at the side's current tile size.
@@ -181,7 +181,7 @@ void WatchShowDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t /*lastIm
   }
   ShowTilePicture(c, t.LastTileImage, PictureIndex(side, code));
   const int zorder = side == 0 || side == 3 ? forms::SendToBack : forms::BringToFront;
-  if (c.dispatch.WatchViewLive != 0) {
+  if (c.restore.WatchViewLive != 0) {
     const MainForm& f = *c.display.form;
     const double ew = 1.2 * c.display.TileWidth[static_cast<size_t>(side)];
     const double eh = 1.2 * c.display.TileHeight[static_cast<size_t>(side)];
@@ -204,7 +204,7 @@ void WatchShowClaim(Client& c, int16_t action, uint8_t seatBit, std::array<int16
     return;
   }
   const int side = RelativeSide(t, seatBit);
-  if (side != 0 && c.dispatch.WatchViewLive != 0) PresentClaim(c, side, action, tiles[2]);
+  if (side != 0 && c.restore.WatchViewLive != 0) PresentClaim(c, side, action, tiles[2]);
   switch (action) {
     case ActionChi:
     case ActionPeng: WatchChiPeng(c, side, action, tiles); break;

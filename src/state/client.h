@@ -5,12 +5,15 @@
 
 #include "platform/platform.h"
 #include "state/connection_state.h"
-#include "state/dispatch_state.h"
 #include "state/display_state.h"
+#include "state/hand_state.h"
 #include "state/input_state.h"
 #include "state/main_loop_state.h"
+#include "state/outcome_state.h"
 #include "state/reconnect_state.h"
+#include "state/restore_state.h"
 #include "state/results_state.h"
+#include "state/seating_state.h"
 #include "state/social_state.h"
 #include "state/sound_state.h"
 #include "state/table_state.h"
@@ -28,7 +31,10 @@ struct Client {
   MainLoopState loop;          // the 50 ms main loop and its timers
   TableModel table;            // the seats, the wall and the wild tile
   TableDisplay display;        // layout scale, picture id tables, the table window
-  DispatchState dispatch;      // what the server's commands set
+  SeatingState seating;        // who sits where, the seating series, the seat change
+  HandState hand;              // the hand under way, the game's and the round's flags
+  RestoreState restore;        // the table restore under way
+  OutcomeState outcome;        // the hand's results, scores and wealth
   InputState input;            // the local player's input
   ResultsState results;        // claim display and results
   SocialState social;          // chat and the item plug-in link

@@ -31,7 +31,7 @@ void PlaceInRiver(Client& client, uint8_t seatBit, uint8_t count) {
   if (!waits && s <= 3) {
     if (PlaceRiverTile(client, s, t.LastTileImage)) client.loop.BlinkCount = 3;
   }
-  if (forms::Image* indicator = TileImage(client, client.dispatch.IndicatorWallPos, "PlaceDiscardAndDeal"))
+  if (forms::Image* indicator = TileImage(client, client.hand.IndicatorWallPos, "PlaceDiscardAndDeal"))
     indicator->ZOrder(BringToFront);
 }
 

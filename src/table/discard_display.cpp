@@ -23,7 +23,7 @@ struct IndicatorSize {
 constexpr IndicatorSize kIndicator[4] = {{36, 50, 22}, {48, 35, 20}, {30, 36, 16}, {48, 35, 20}};
 
 void BringIndicatorToFront(Client& client, const char* who) {
-  if (forms::Image* indicator = TileImage(client, client.dispatch.IndicatorWallPos, who))
+  if (forms::Image* indicator = TileImage(client, client.hand.IndicatorWallPos, who))
     indicator->ZOrder(forms::BringToFront);
 }
 
@@ -31,7 +31,7 @@ void BringIndicatorToFront(Client& client, const char* who) {
 
 QString DiscardVoice(const Client& client, int side, TileCode tile) {
   if (side < 0 || side > 3) return QString();
-  const PlayerInfo& info = client.dispatch.SeatInfo[side];
+  const PlayerInfo& info = client.seating.SeatInfo[side];
   const bool usable = DigitsOnly(info.VoiceSet) && DigitsOnly(info.VoiceNumber);
   if (!usable) qWarning("DiscardVoice: side %d has no usable voice fields; the default voice speaks", side);
   return VoiceFileName(client, usable ? info.VoiceSet : kDefaultVoiceSet,
@@ -75,13 +75,13 @@ void ShowIndicatorTile(Client& client) {
   const TableModel& t = client.table;
   const int back = t.WallBack;
   forms::Image* wall = TileImage(client, back, "ShowIndicatorTile");
-  forms::Image* indicator = TileImage(client, client.dispatch.IndicatorWallPos, "ShowIndicatorTile");
+  forms::Image* indicator = TileImage(client, client.hand.IndicatorWallPos, "ShowIndicatorTile");
   if (!wall || !indicator) return;
   const int v = back / 34;
   const double sx = client.display.ScaleX, sy = client.display.ScaleY;
   const IndicatorSize& size = kIndicator[v];
   indicator->Move(wall->Left(), wall->Top() - size.raise * sy, size.width * sx, size.height * sy);
   if (!IsTileCode(t.IndicatorTile)) qWarning("ShowIndicatorTile: indicator tile %d has no picture", t.IndicatorTile);
-  ShowTilePicture(client, client.dispatch.IndicatorWallPos, PictureIndex(v, t.IndicatorTile));
+  ShowTilePicture(client, client.hand.IndicatorWallPos, PictureIndex(v, t.IndicatorTile));
   indicator->ZOrder(forms::BringToFront);
 }

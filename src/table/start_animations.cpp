@@ -122,10 +122,10 @@ void ShowWallBuilding(Client& c) {
 
   c.results.HiddenKongs.fill(HiddenKong{});
   c.results.HiddenKongCount = 0;
-  c.dispatch.WallRevealTiles.fill(0);
-  c.dispatch.WallRevealPositions.fill(0);
+  c.hand.WallRevealTiles.fill(0);
+  c.hand.WallRevealPositions.fill(0);
   c.input.HuButtonState = {0, 0, 1};
-  c.dispatch.WallRevealCount = 0;
+  c.hand.WallRevealCount = 0;
   c.table.PiziMode = 0;
 }
 

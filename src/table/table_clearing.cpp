@@ -35,7 +35,7 @@ void ClearTable(Client& client) {
   SetTileSizes(client, TileUse::Wall);
   for (SeatRecord& seat : client.table.SeatTable)
     for (HandSlot& slot : seat.Slots) slot.Tile = 0;
-  client.dispatch.CapCodes.fill(0);
+  client.outcome.CapCodes.fill(0);
   for (QString& name : client.connection.ServerSeatNames) name.clear();
 
   MainForm* form = client.display.form;
@@ -107,17 +107,17 @@ void ResetTableLayout(Client& client) {
     f.imgBeishu->SetVisible(false);
     HideElements(f.lbfont, 0, 2);
     // A wealth factor in force keeps its figure.
-    if (client.dispatch.WealthValue == 0) {
+    if (client.outcome.WealthValue == 0) {
       f.lbwealth->SetCaption(QStringLiteral("1"));
       f.lbwealth->SetVisible(false);
       f.Imgwealth->SetVisible(false);
     }
   }
 
-  client.dispatch.HandSubtotals.fill(0);
-  client.dispatch.PluginShutdownPending = 0;
-  client.dispatch.ResultShowState = 0;
-  client.dispatch.DrawnHandItemBoard = 0;
+  client.outcome.HandSubtotals.fill(0);
+  client.outcome.PluginShutdownPending = 0;
+  client.outcome.ResultShowState = 0;
+  client.outcome.DrawnHandItemBoard = 0;
   client.social.ItemsResetDone = 0;
 
   if (form) {

@@ -30,7 +30,7 @@ void LayoutTableControls(Client& client) {
   const double sx = d.ScaleX, sy = d.ScaleY;
   const bool small = d.ScaleX < 1.0f;
 
-  client.dispatch.TableStateExpected = -1;
+  client.seating.TableStateExpected = -1;
 
   // Wild-tile panels keep their design size at every scale.
   f.WeXal->Move(932 * sx, 108 * sy);
@@ -94,7 +94,7 @@ void LayoutTableControls(Client& client) {
     f.Level(0).SetFontSize(8);
   }
 
-  client.dispatch.SeatingPending = 0;
+  client.seating.SeatingPending = 0;
   LayoutSeatLabels(client);
 
   // Ready marks, fixed size.
@@ -108,8 +108,8 @@ void LayoutTableControls(Client& client) {
   f.uc_lianWexGif->SetAnimatedGIF(std::nullopt);
   f.uc_lianWex->SetVisible(false);
 
-  client.dispatch.PluginShutdownPending = 0;
-  client.dispatch.ResultShowState = 0;
+  client.outcome.PluginShutdownPending = 0;
+  client.outcome.ResultShowState = 0;
 
   if (small) {
     f.Bank->SetWidth(f.Bank->Width() * sx);
@@ -207,8 +207,8 @@ void LayoutPlayArea(Client& client) {
   const double rule_left = small ? 424 * sx - 10 : 424 * sx;
   for (int i = 0; i < 3; ++i) place(f.lbfont(i), rule_left, (280 + 32 * i) * sy, false);
 
-  client.dispatch.WealthPerSeat.fill(0);
-  client.dispatch.WealthCaption.clear();
+  client.outcome.WealthPerSeat.fill(0);
+  client.outcome.WealthCaption.clear();
 
   // The click area over the local portrait.
   const Image& face = f.Tou(0);

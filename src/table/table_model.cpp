@@ -33,19 +33,19 @@ void ResetSeats(Client& client) {
     s.PiziCount = 0;
     s.PiziKongs = 0;
     s.LastMeldSlot = side == 0 ? 3 : 4;
-    client.dispatch.ResultItems[side][16] = 0;  // the message count; the items stay
-    client.dispatch.HandScores[side] = 0;
+    client.outcome.ResultItems[side][16] = 0;  // the message count; the items stay
+    client.outcome.HandScores[side] = 0;
     client.connection.ServerSeatNames[side].clear();
   }
   t.WildTile = -1;
   t.DrawFromFront = -1;
   client.input.DiscardAllowed = 0;
-  client.dispatch.SeatMessageCount = 0;
+  client.seating.SeatMessageCount = 0;
   for (auto& row : client.results.RevealedTiles) row.fill(0);
   t.RightRiverImages.fill(0);
   t.RightRiverCount = 0;
   for (int row = 0; row < 8; ++row) t.SpecialKongStacks[row].fill(0);
   client.results.WinnerSide = -1;
-  client.dispatch.ResultMessageCount = 0;
-  client.dispatch.HandInProgress = 0;
+  client.outcome.ResultMessageCount = 0;
+  client.hand.HandInProgress = 0;
 }

@@ -52,7 +52,7 @@ void CentreOverTable(Client& c, QWidget& dialog) {
 }
 
 void SetExitWarning(Client& c, Label& warning) {
-  const DispatchState& d = c.dispatch;
+  const HandState& d = c.hand;
   if (d.HandInProgress && !c.connection.WatchMode) {
     warning.SetCaption(QStringLiteral("游戏正在进行，逃跑会扣分！"));
     warning.SetVisible(true);
@@ -100,7 +100,7 @@ ExitDialog::ExitDialog(Client& c) : PictureDialog("exit_dialog.gif", 320, 180) {
   LoadDialogButton(c, pbCloseMe, 0);
   pbCancel = DialogButton(this, 184, 112, 65, 30);
   LoadDialogButton(c, pbCancel, 2);
-  Label2->SetVisible(c.dispatch.HandInProgress && !c.connection.WatchMode);
+  Label2->SetVisible(c.hand.HandInProgress && !c.connection.WatchMode);
   if (c.loop.ShuffleShown) ClearPicture();
   pbCloseMe->Click = [&c] { pbCloseMe_Click(c); };
   pbCancel->Click = [&c] { pbCancel_Click(c); };
@@ -172,14 +172,14 @@ void pbCloseMe_Click(Client& c) {
 }
 
 void imgOK_Click(Client& c) {
-  c.dispatch.HandsPlayed = 0;
+  c.hand.HandsPlayed = 0;
   ResetLeftTable(c);
   UnloadOtherExitDialog(c);
   ShowLobbyOrEnd(c);
 }
 
 void imgCancel_Click(Client& c) {
-  c.dispatch.GameOver = -1;  // the start button now goes back to the lobby
-  c.dispatch.HandsPlayed = 0;
+  c.hand.GameOver = -1;  // the start button now goes back to the lobby
+  c.hand.HandsPlayed = 0;
   UnloadOtherExitDialog(c);
 }

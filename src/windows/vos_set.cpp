@@ -89,7 +89,7 @@ void VosSetWindow::SwitchMusic(bool on) {
 }
 
 void VosSetWindow::DialectVoices() {
-  DispatchState& d = client_.dispatch;
+  SeatingState& d = client_.seating;
   for (size_t k = 0; k < d.SeatInfo.size(); ++k) {
     d.SeatInfo[k].VoiceSet = QStringLiteral("27");
     if (d.SeatInfo[k].Sex == 1) d.SeatInfo[k].VoiceNumber = d.SavedVoiceNumbers[k];

@@ -8,7 +8,7 @@ struct DeparturesEndToEnd : LoopbackTable, ::testing::Test {};
 
 TEST_F(DeparturesEndToEnd, APlayerLeavesBetweenHands) {
   ASSERT_TRUE(SeatAtTable());
-  client.dispatch.TableStateExpected = -1;
+  client.seating.TableStateExpected = -1;
   ASSERT_TRUE(Serve(PacketBuilder(21).Byte(11, 1).Payload(16, "alice")));
   EXPECT_TRUE(form.Nid(2).Caption().isEmpty());
   EXPECT_TRUE(Line(0).endsWith("9:5:7"));

@@ -16,27 +16,27 @@ struct DeparturesTable : DispatchTable {
     Seat(4, {"me", "left", "top", "right"});
     const char* nicks[4] = {"我", "左", "上", "右"};
     for (int s = 0; s < 4; ++s) {
-      client.dispatch.SeatInfo[s].Nickname = nicks[s];
+      client.seating.SeatInfo[s].Nickname = nicks[s];
       form.Nid(s).SetCaption(QString("[] ") + nicks[s]);
     }
-    client.dispatch.OthersSeated = 3;
+    client.seating.OthersSeated = 3;
     fake.clock.SetTimeOfDay(QTime(9, 5, 7));
   }
 };
 struct Departures : DeparturesTable, ::testing::Test {};
 
 TEST_F(Departures, APlayerLeavingBetweenHandsRestartsTheReadyCountdown) {
-  client.dispatch.TableStateExpected = -1;
+  client.seating.TableStateExpected = -1;
   client.input.ButtonLatch[2] = -1;
-  client.dispatch.WealthValue = 5;
-  client.dispatch.WealthPerSeat = {0, 40, 8, 600};
+  client.outcome.WealthValue = 5;
+  client.outcome.WealthPerSeat = {0, 40, 8, 600};
   form.Sysmsg(1).AddItem("older");
   Deliver(Left("top", 1));
   EXPECT_TRUE(form.Nid(2).Caption().isEmpty());
   EXPECT_TRUE(client.table.SeatTable[2].AccountName.isEmpty());
   EXPECT_EQ(Line(0), "上退出了游戏 9:5:7");
   EXPECT_EQ(Line(1), "");
-  EXPECT_EQ(client.dispatch.OthersSeated, 2);
+  EXPECT_EQ(client.seating.OthersSeated, 2);
   for (const SeatRecord& s : client.table.SeatTable) EXPECT_EQ(s.SeatBit, 0);
   EXPECT_TRUE(client.loop.ReadyCountdownActive);
   EXPECT_EQ(client.loop.Countdown, 10);
@@ -44,14 +44,14 @@ TEST_F(Departures, APlayerLeavingBetweenHandsRestartsTheReadyCountdown) {
   EXPECT_TRUE(form.Number->Visible());
   EXPECT_TRUE(form.Time_Img->Visible());
   EXPECT_EQ(client.input.ButtonLatch[2], 0);
-  EXPECT_EQ(client.dispatch.TableStateExpected, -1);
+  EXPECT_EQ(client.seating.TableStateExpected, -1);
   EXPECT_TRUE(client.loop.TimerKeepAlive.Enabled());
   EXPECT_EQ(form.lbwealth->Caption(), "40") << "the smallest positive left";
-  client.dispatch.WealthPerSeat = {0, 5, 0, 600};
+  client.outcome.WealthPerSeat = {0, 5, 0, 600};
   Deliver(Left("right"));
   EXPECT_EQ(form.lbwealth->Caption(), "1") << "a figure below 10 shows 1";
   EXPECT_EQ(form.lbwealth->FontSize(), 16);
-  client.dispatch.WealthPerSeat = {0, 0, 0, 10};
+  client.outcome.WealthPerSeat = {0, 0, 0, 10};
   Deliver(Left("left"));
   EXPECT_EQ(form.lbwealth->Caption(), "10");
 }
@@ -74,7 +74,7 @@ TEST(DeparturesCountdown, TheFirstFigureIsColouredByItsValue) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     DeparturesTable t;
-    t.client.dispatch.TableStateExpected = -1;
+    t.client.seating.TableStateExpected = -1;
     t.client.input.BossKeyActive = r.boss ? -1 : 0;
     t.form.Number->ZOrder(forms::SendToBack);
     t.form.Time_Img->ZOrder(forms::SendToBack);
@@ -93,7 +93,7 @@ TEST(DeparturesCountdown, TheFirstFigureIsColouredByItsValue) {
 }
 
 TEST_F(Departures, WithoutAWealthFactorTheLabelGoesWithTheDeparture) {
-  client.dispatch.WealthValue = 0;
+  client.outcome.WealthValue = 0;
   form.lbwealth->SetVisible(true);
   form.Imgwealth->SetVisible(true);
   Deliver(Left("top"));
@@ -111,7 +111,7 @@ TEST_F(Departures, CountdownLengths) {
   for (Row row : {Row{"byte 11 = 0", 0, 0, 15}, Row{"byte 11 = 1", 1, 0, 10}, Row{"the boss key", 1, -1, 1}}) {
     SCOPED_TRACE(row.name);
     DeparturesTable t;
-    t.client.dispatch.TableStateExpected = -1;
+    t.client.seating.TableStateExpected = -1;
     t.client.input.BossKeyActive = row.boss;
     t.Deliver(Left("left", row.byte11));
     EXPECT_EQ(t.client.loop.Countdown, row.countdown);
@@ -136,11 +136,11 @@ TEST_F(Departures, Names) {
     DeparturesTable t;
     t.client.table.SeatTable[2].AccountName.clear();
     t.client.table.SeatTable[3].AccountName = "rightrightright!";
-    t.client.dispatch.TableStateExpected = 0;
+    t.client.seating.TableStateExpected = 0;
     t.Deliver(row.packet);
     for (int side = 1; side <= 3; ++side) EXPECT_EQ(t.form.Nid(side).Caption().isEmpty(), side == row.emptied) << side;
     EXPECT_FALSE(t.client.loop.ReadyCountdownActive) << "no countdown while no table state is awaited";
-    EXPECT_EQ(t.client.dispatch.TableStateExpected, -1);
+    EXPECT_EQ(t.client.seating.TableStateExpected, -1);
     EXPECT_FALSE(t.fake.exit.ended);
   }
 }
@@ -156,8 +156,8 @@ TEST_F(Departures, TheLocalPlayerLeavingEndsAfterCleaningUp) {
 
 TEST_F(Departures, ThePluginResetsItsSeatsOncePerHand) {
   RunPlugin();
-  client.dispatch.HandStarted = 1;
-  client.dispatch.PluginSeatResetPending = -1;
+  client.hand.HandStarted = 1;
+  client.seating.PluginSeatResetPending = -1;
   form.Tou(2).SetVisible(false);
   Deliver(Left("left"));
   EXPECT_EQ(pluginCalls, (QStringList{"ClearUser 1", "rec_state 2 0 1", "rec_state 2 0 2", "rec_state 2 0 3",
@@ -198,7 +198,7 @@ TEST_F(Departures, ServerTextEndsTheGameAtTheTable) {
     EXPECT_EQ(t.fake.clock.SleptMs() - slept, 2000) << "the window freezes two seconds";
     ASSERT_TRUE(t.client.windows.frmOtherExit);
     EXPECT_EQ(t.client.windows.frmOtherExit->Label1->Caption(), row.text);
-    EXPECT_EQ(t.client.dispatch.GameOver, -1);
+    EXPECT_EQ(t.client.hand.GameOver, -1);
     EXPECT_FALSE(t.client.loop.TimerBong.Enabled());
     for (int side = 0; side < 4; ++side) EXPECT_EQ(t.form.Tou(side).Picture()->isNull(), true);
   }
@@ -223,7 +223,7 @@ TEST_F(Departures, ReadyMarks) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     DeparturesTable t;
-    t.client.dispatch.HandStarted = row.handStarted;
+    t.client.hand.HandStarted = row.handStarted;
     t.form.OK(2).SetVisible(row.othersReady);
     t.form.OK(3).SetVisible(row.othersReady);
     t.form.OK(1).SetVisible(row.leftShown);

@@ -32,11 +32,11 @@ TEST_F(Dispatcher, CommandsWithoutABranchGoWholeToARunningPlugin) {
 TEST_F(Dispatcher, ScoreReadyIsSetAndRelayedOnlyWhileThePluginRuns) {
   RunPlugin(0);
   Deliver(PacketBuilder(46));
-  EXPECT_EQ(client.dispatch.ScoreInfoReady, 0);
+  EXPECT_EQ(client.outcome.ScoreInfoReady, 0);
   EXPECT_TRUE(pluginCalls.isEmpty());
   client.social.ItemPluginState = 1;
   Deliver(PacketBuilder(46));
-  EXPECT_EQ(client.dispatch.ScoreInfoReady, -1);
+  EXPECT_EQ(client.outcome.ScoreInfoReady, -1);
   EXPECT_EQ(pluginCalls, QStringList{"Rec_MSG 46"});
 }
 
@@ -57,9 +57,9 @@ TEST_F(Dispatcher, ADealToAnEmptyLocalHandResetsTheItemsOncePerHand) {
 
 TEST_F(Dispatcher, ADiscardOfAnySeatClearsTheArmedNotice) {
   Seat(4);
-  client.dispatch.ZhahuNoticeArmed = -1;
+  client.hand.ZhahuNoticeArmed = -1;
   Deliver(PacketBuilder(2).Seat(0x12).Param(3, 0x45));
-  EXPECT_EQ(client.dispatch.ZhahuNoticeArmed, 0);
+  EXPECT_EQ(client.hand.ZhahuNoticeArmed, 0);
   EXPECT_EQ(client.connection.CurrentCommand.Seat, 2) << "the seat bit, cut to its nibble";
   EXPECT_EQ(client.table.LastDiscardTile, 0x45) << "reached the other-seat discard display";
 }

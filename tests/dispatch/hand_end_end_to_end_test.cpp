@@ -37,8 +37,8 @@ struct HandEndToEnd : HandEndLoopback, ::testing::Test {};
 
 TEST_F(HandEndToEnd, ADrawnHandShowsItsBoardAndReadiesOnceFifteenSecondsLater) {
   ASSERT_TRUE(SeatAtTable());
-  client.dispatch.HandInProgress = -1;
-  client.dispatch.HandsPlayed = 1;
+  client.hand.HandInProgress = -1;
+  client.hand.HandsPlayed = 1;
   client.input.ButtonLatch[2] = -1;
   QByteArray scores;
   for (quint8 seat : {1, 2, 4, 8}) scores += Score(seat, 0);
@@ -76,7 +76,7 @@ TEST_F(HandEndToEnd, ADrawnHandShowsItsBoardAndReadiesOnceFifteenSecondsLater) {
 
 TEST_F(HandEndToEnd, AWonHandShowsTheBoardAtTheSixteenthAndThenTheHeldDeparture) {
   ASSERT_TRUE(SeatAtTable());
-  client.dispatch.HandInProgress = -1;
+  client.hand.HandInProgress = -1;
   ASSERT_TRUE(Serve(Score(1, 0) + PacketBuilder(21).Byte(11, 1).Payload(16, "alice").Bytes()));
   EXPECT_FALSE(form.Nid(2).Caption().isEmpty()) << "the departure waits for the board";
   ASSERT_TRUE(Serve(Score(2, 0) + Score(4, 9) + Score(8, 0)));
@@ -90,7 +90,7 @@ TEST_F(HandEndToEnd, AWonHandShowsTheBoardAtTheSixteenthAndThenTheHeldDeparture)
   ASSERT_TRUE(Serve(items.mid(15 * kPacketSize)));
   EXPECT_EQ(ScoreWindow(client).State(4 + 0).List(0), QStringLiteral("最终分：50金币"));
   EXPECT_EQ(client.results.WinnerSide, 0);
-  EXPECT_EQ(client.dispatch.HandInProgress, 0);
+  EXPECT_EQ(client.hand.HandInProgress, 0);
   ASSERT_TRUE(RunUntil([&] { return form.Nid(2).Caption().isEmpty(); }, 2000));
 }
 
@@ -154,7 +154,7 @@ TEST_F(HandEndToEnd, AWonHandAfterADealtHandReadiesWhenTheCountdownEnds) {
 TEST_F(HandEndToEnd, TheIdleLimitPressesTheBossKeyAndTheNextPromptCountsFromOne) {
   ASSERT_TRUE(SeatAtTable());
   ASSERT_TRUE(Serve(PacketBuilder(CmdLogin).Param(0, 1).Param(1, 0x1A).Param(3, 1).Payload(16, "http://127.0.0.1/t")));
-  ASSERT_EQ(client.dispatch.IdleTimeoutLimit, 1);
+  ASSERT_EQ(client.hand.IdleTimeoutLimit, 1);
   form.setWindowState(Qt::WindowNoState);
   ASSERT_FALSE(form.isMinimized());
   fake.lobby.frames.clear();

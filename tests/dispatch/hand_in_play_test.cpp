@@ -18,7 +18,7 @@ struct LoopbackHand : HandLoopback, ::testing::Test {
     ASSERT_TRUE(LogIn()) << "the login";
     const std::array<const char*, 4> accounts = {"me", "left", "across", "right"};
     SeatBySide(&accounts);
-    table.client.dispatch.TableInputEnabled = -1;
+    table.client.hand.TableInputEnabled = -1;
   }
   // Three rounds of four, one more each, the dealer's fourteenth: the local seat (the dealer) gets
   // `local`, the others face-down tiles.
@@ -57,7 +57,7 @@ TEST_F(LoopbackHand, HandStartDealWildTileAndALocalDiscard) {
   Client& c = table.client;
   MainForm& f = table.form;
   server.Send(PacketBuilder(CmdHandStart).Seat(1).Params(3, 4, 2, 5).Byte(18, 1));
-  ASSERT_TRUE(RunUntil([&] { return c.dispatch.HandsPlayed == 1 && Drained(); }));
+  ASSERT_TRUE(RunUntil([&] { return c.hand.HandsPlayed == 1 && Drained(); }));
   const auto& frames = table.fake.lobby.frames;
   EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
                           [](const auto& fr) { return fr.msg == 0x467 && fr.wparam == 0 && fr.lparam == 0; }));
@@ -65,8 +65,8 @@ TEST_F(LoopbackHand, HandStartDealWildTileAndALocalDiscard) {
   EXPECT_EQ(c.table.SeatTable[1].IsDealer, 0);
   EXPECT_EQ(c.table.WallFront, 96);
   EXPECT_EQ(c.table.WallBack, 94);
-  EXPECT_EQ(c.dispatch.HandInProgress, -1);
-  EXPECT_EQ(c.dispatch.DiceDoubling, 1);
+  EXPECT_EQ(c.hand.HandInProgress, -1);
+  EXPECT_EQ(c.hand.DiceDoubling, 1);
   EXPECT_EQ(f.lblDifen->Caption(), "7");
   EXPECT_TRUE(f.lblDifen->Visible());
   EXPECT_EQ(f.imgsezi(0).PictureId(), 601);
@@ -90,7 +90,7 @@ TEST_F(LoopbackHand, HandStartDealWildTileAndALocalDiscard) {
   EXPECT_EQ(f.VQX_Image->PictureId(), table.TilePicture(PictureIndex(4, 0x29)));
   EXPECT_EQ(f.PZ_Image->PictureId(), table.TilePicture(PictureIndex(4, 0x28)));
   EXPECT_TRUE(f.WeXalPiZi->Visible() && f.VQX_Image->Visible() && f.PZ_Image->Visible());
-  EXPECT_EQ(c.dispatch.IndicatorWallPos, front);
+  EXPECT_EQ(c.hand.IndicatorWallPos, front);
   EXPECT_EQ(c.table.WallFront, front + 1);
   const std::vector<int16_t> row = LocalRow();
   EXPECT_EQ(row[0], 0x29);
@@ -130,7 +130,7 @@ TEST_F(LoopbackHand, ARunHandWaitsOnePassOfTheAnimation) {
   const double left = f.VQX_Image->Left(), top = f.VQX_Image->Top();
   hand(2, 0x15);
   EXPECT_EQ(c.table.PiziTile, 0x14);
-  EXPECT_EQ(c.dispatch.WildRunCount, 2);
+  EXPECT_EQ(c.hand.WildRunCount, 2);
   EXPECT_GE(longest, 7300) << "one pass of the 13 frames";
   EXPECT_LT(longest, 7600);
   EXPECT_EQ(f.uc_lianWexGif->Action(), anigif::ActionStop);

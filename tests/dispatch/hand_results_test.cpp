@@ -60,11 +60,11 @@ TEST_F(HandEnd, CoinResultsAndFansAreReadSigned) {
 }
 
 TEST_F(HandEnd, ADrawnHandShowsItsBoardArchivesItAndCountsDownFromFifteen) {
-  client.dispatch.HandsPlayed = 3;
-  client.dispatch.HandInProgress = -1;
+  client.hand.HandsPlayed = 3;
+  client.hand.HandInProgress = -1;
   client.input.ButtonLatch[2] = -1;
-  client.dispatch.SeatDisplay[0] = {"甲", "乙", "丙", "丁"};
-  client.dispatch.SeatDisplay[1] = {"3", "x", "25", ""};
+  client.seating.SeatDisplay[0] = {"甲", "乙", "丙", "丁"};
+  client.seating.SeatDisplay[1] = {"3", "x", "25", ""};
   for (int side = 0; side < 4; ++side) {
     EXPECT_FALSE(ScoreWindow(client).isVisible());
     Dispatch(Score(side, {}));
@@ -76,7 +76,7 @@ TEST_F(HandEnd, ADrawnHandShowsItsBoardArchivesItAndCountsDownFromFifteen) {
     ASSERT_EQ(board.State(i).ListCount(), 1);
     EXPECT_EQ(board.State(i).List(0), QStringLiteral("      黄  庄"));
     EXPECT_EQ(board.State(i + 4).List(0), QStringLiteral("最终分：0金币"));
-    EXPECT_EQ(board.ID(i).Caption(), client.dispatch.SeatDisplay[0][i]);
+    EXPECT_EQ(board.ID(i).Caption(), client.seating.SeatDisplay[0][i]);
     EXPECT_EQ(HeroWindow(client).Grade(i).ListCount(), 1);
     EXPECT_EQ(HeroWindow(client).Grade(i).List(0), QStringLiteral("        0金币"));
   }
@@ -88,7 +88,7 @@ TEST_F(HandEnd, ADrawnHandShowsItsBoardArchivesItAndCountsDownFromFifteen) {
   EXPECT_EQ(form.Sysmsg(0).List(0), QStringLiteral("请点击【继续】按钮继续游戏！"));
   EXPECT_EQ(form.Sysmsg(1).List(0), QStringLiteral("游戏将在15秒内开始"));
   EXPECT_EQ(client.input.ButtonLatch[2], 0);
-  EXPECT_EQ(client.dispatch.HandInProgress, 0);
+  EXPECT_EQ(client.hand.HandInProgress, 0);
   EXPECT_TRUE(client.loop.ReadyCountdownActive);
   EXPECT_EQ(client.loop.Countdown, 15);
   EXPECT_TRUE(form.Number->Visible());
@@ -115,9 +115,9 @@ TEST_F(HandEnd, ADrawnHandInWatchModeOrWithThePluginStartsNoCountdown) {
   EXPECT_EQ(calls, QStringList{"InitShowEnd"});
   EXPECT_EQ(plugin.client.results.ScoreInfoAmounts[1], 0);
   EXPECT_FALSE(ScoreWindow(plugin.client).isVisible());
-  EXPECT_EQ(plugin.client.dispatch.DrawnHandItemBoard, -1);
-  EXPECT_EQ(plugin.client.dispatch.ScoreInfoPending, -1);
-  EXPECT_EQ(plugin.client.dispatch.ResultShowState, 1);
+  EXPECT_EQ(plugin.client.outcome.DrawnHandItemBoard, -1);
+  EXPECT_EQ(plugin.client.outcome.ScoreInfoPending, -1);
+  EXPECT_EQ(plugin.client.outcome.ResultShowState, 1);
   EXPECT_EQ(plugin.client.loop.DeferPlayerLeft, 0);
 }
 
@@ -127,7 +127,7 @@ TEST_F(HandEnd, TheFourthScoreOfAWonHandReadsTheHandText) {
   EXPECT_EQ(client.results.HandText, "AB CD");
   EXPECT_FALSE(ScoreWindow(client).isVisible());
   EXPECT_EQ(client.loop.DeferPlayerLeft, -1);
-  EXPECT_EQ(client.dispatch.ResultMessageCount, 0);
+  EXPECT_EQ(client.outcome.ResultMessageCount, 0);
 }
 
 TEST_F(HandEnd, ResultItemsFillItemsCapsTitlesAndTheBoardAtTheSixteenth) {
@@ -151,12 +151,12 @@ TEST_F(HandEnd, ResultItemsFillItemsCapsTitlesAndTheBoardAtTheSixteenth) {
   EXPECT_TRUE(ScoreWindow(client).isVisible());
   for (int side = 0; side < 4; ++side) {
     SCOPED_TRACE(side);
-    EXPECT_EQ(client.dispatch.CapCodes[static_cast<size_t>(side)], caps[side].cap);
-    EXPECT_EQ(client.dispatch.HandScores[static_cast<size_t>(side)], side == 2 ? 1500 : -1500);
-    EXPECT_EQ(client.dispatch.HandSubtotals[static_cast<size_t>(side)], 10000);
-    EXPECT_EQ(client.dispatch.SeatInfo[static_cast<size_t>(side)].LevelTitle, QStringLiteral("雀圣"));
+    EXPECT_EQ(client.outcome.CapCodes[static_cast<size_t>(side)], caps[side].cap);
+    EXPECT_EQ(client.outcome.HandScores[static_cast<size_t>(side)], side == 2 ? 1500 : -1500);
+    EXPECT_EQ(client.outcome.HandSubtotals[static_cast<size_t>(side)], 10000);
+    EXPECT_EQ(client.seating.SeatInfo[static_cast<size_t>(side)].LevelTitle, QStringLiteral("雀圣"));
     EXPECT_EQ(form.Level(side).Caption(), QStringLiteral("雀圣"));
-    EXPECT_EQ(client.dispatch.ResultItems[static_cast<size_t>(side)][5], 6);
+    EXPECT_EQ(client.outcome.ResultItems[static_cast<size_t>(side)][5], 6);
   }
   EXPECT_EQ(client.results.WinnerSide, 2);
   EXPECT_EQ(client.results.RunningTotals[2], 1500);
@@ -168,10 +168,10 @@ TEST_F(HandEnd, AHandScoreHidesTheNoticeOnlyWhenItIsArmed) {
   ShowZhahuNotice(client);  // as for a refused hu of the local seat: not armed
   Dispatch(Score(1, {}));
   EXPECT_TRUE(client.results.frmZhahu->isVisible());
-  client.dispatch.ZhahuNoticeArmed = -1;
+  client.hand.ZhahuNoticeArmed = -1;
   Dispatch(Score(2, {}));
   EXPECT_FALSE(client.results.frmZhahu->isVisible());
-  EXPECT_EQ(client.dispatch.ZhahuNoticeArmed, 0);
+  EXPECT_EQ(client.hand.ZhahuNoticeArmed, 0);
 }
 
 TEST_F(HandEnd, ASeatOfSeveralBitsStillCountsTowardTheBoard) {
@@ -183,22 +183,22 @@ TEST_F(HandEnd, ASeatOfSeveralBitsStillCountsTowardTheBoard) {
   for (int side = 0; side < 4; ++side) won.Dispatch(Score(side, {side == 1 ? quint8(9) : quint8(0)}));
   for (int side = 0; side < 4; ++side)
     for (int m = 0; m < 4; ++m) won.Dispatch(Items(side, {0, 0, 1, 0}).Seat(side == 3 && m == 1 ? 0x0F : Bit(side)));
-  EXPECT_EQ(won.client.dispatch.ResultMessageCount, 16);
+  EXPECT_EQ(won.client.outcome.ResultMessageCount, 16);
   EXPECT_TRUE(ScoreWindow(won.client).isVisible()) << "the won hand's board";
   EXPECT_EQ(won.client.loop.DeferPlayerLeft, 0);
 }
 
 TEST_F(HandEnd, AZeroCapKeepsTheOldOneAndExtraMessagesStopCounting) {
-  client.dispatch.CapCodes[1] = 8;
+  client.outcome.CapCodes[1] = 8;
   for (int m = 0; m < 4; ++m) Dispatch(Items(1, {7, 7, 7, 0}));
-  EXPECT_EQ(client.dispatch.CapCodes[1], 8);
+  EXPECT_EQ(client.outcome.CapCodes[1], 8);
   for (int m = 0; m < 40000; ++m) {
-    client.dispatch.ResultMessageCount = 1;  // never the sixteenth
+    client.outcome.ResultMessageCount = 1;  // never the sixteenth
     Dispatch(Items(1, {9, 9, 9, 9}).Byte(78, static_cast<quint8>(m)));
   }
-  EXPECT_EQ(client.dispatch.ResultItems[1][16], 5);
-  EXPECT_EQ(client.dispatch.ResultItems[1][14], 7);
-  EXPECT_EQ(client.dispatch.HandSubtotals[1], (40000 - 1) % 256);
+  EXPECT_EQ(client.outcome.ResultItems[1][16], 5);
+  EXPECT_EQ(client.outcome.ResultItems[1][14], 7);
+  EXPECT_EQ(client.outcome.HandSubtotals[1], (40000 - 1) % 256);
 }
 
 TEST_F(HandEnd, PatternTextEndsAtItsZeroOrAtTheLastByte) {
@@ -221,18 +221,18 @@ TEST_F(HandEnd, TheFourthItemsOfASeatReadTheCapAndTheScoresSignByTheirBits) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << std::hex << r.params2 << " " << r.params3);
-    client.dispatch.CapCodes[2] = 3;
-    client.dispatch.ResultMessageCount = 3;
+    client.outcome.CapCodes[2] = 3;
+    client.outcome.ResultMessageCount = 3;
     Dispatch(Items(2, {0, 0, r.params2, r.params3}).Byte(16, 0xDC).Byte(17, 0x05));
-    EXPECT_EQ(client.dispatch.CapCodes[2], r.cap);
-    EXPECT_EQ(client.dispatch.HandScores[2], r.score);
+    EXPECT_EQ(client.outcome.CapCodes[2], r.cap);
+    EXPECT_EQ(client.outcome.HandScores[2], r.score);
   }
 }
 
 TEST_F(HandEnd, ALevelTitleOfTwoPairs) {
-  client.dispatch.ResultMessageCount = 3;
+  client.outcome.ResultMessageCount = 3;
   Dispatch(Items(3, {0, 0, 0, 0}).Gbk(24, QStringLiteral("新手")).Byte(28, 0).Byte(29, 'x'));
-  EXPECT_EQ(client.dispatch.SeatInfo[3].LevelTitle, QStringLiteral("新手"));
+  EXPECT_EQ(client.seating.SeatInfo[3].LevelTitle, QStringLiteral("新手"));
 }
 
 TEST_F(HandEnd, TheFirstRevealWithWallTilesNamesTheirPlaces) {
@@ -249,23 +249,23 @@ TEST_F(HandEnd, TheFirstRevealWithWallTilesNamesTheirPlaces) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    client.dispatch.WallRevealCount = 0;
+    client.hand.WallRevealCount = 0;
     client.table.WallBack = r.back;
     client.table.WallFront = r.front;
     Dispatch(PacketBuilder(CmdRevealHand).Seat(Bit(0)).Payload(16, r.tiles));
-    EXPECT_EQ(client.dispatch.WallRevealCount, r.count);
-    for (size_t i = 0; i < r.positions.size(); ++i) EXPECT_EQ(client.dispatch.WallRevealPositions[i], r.positions[i]);
+    EXPECT_EQ(client.hand.WallRevealCount, r.count);
+    for (size_t i = 0; i < r.positions.size(); ++i) EXPECT_EQ(client.hand.WallRevealPositions[i], r.positions[i]);
   }
   // Once tiles are named a later message leaves them.
   Dispatch(PacketBuilder(CmdRevealHand).Seat(Bit(0)).Payload(16, QByteArray("\x21", 1)));
-  EXPECT_EQ(client.dispatch.WallRevealTiles[0], 0x11);
+  EXPECT_EQ(client.hand.WallRevealTiles[0], 0x11);
 }
 
 TEST_F(HandEnd, ARevealWithoutWallTilesLeavesTheNextToNameThem) {
   Dispatch(PacketBuilder(CmdRevealHand).Seat(Bit(1)));
-  EXPECT_EQ(client.dispatch.WallRevealCount, 0);
+  EXPECT_EQ(client.hand.WallRevealCount, 0);
   Dispatch(PacketBuilder(CmdRevealHand).Seat(Bit(2)).Payload(16, QByteArray("\x21\x22\x23", 3)));
-  EXPECT_EQ(client.dispatch.WallRevealCount, 3);
+  EXPECT_EQ(client.hand.WallRevealCount, 3);
 }
 
 TEST_F(HandEnd, RevealedHandsFillTheOtherRowsFromTheFourthWord) {

@@ -62,21 +62,21 @@ TEST(HandStart, ParkedPluginPacketsGoOutWithTheLocalSeat) {
 TEST(HandStart, HandFlagsReadyMarksAndTheExitDialog) {
   HandDispatchTable t;
   Client& c = t.client;
-  c.dispatch.HandsPlayed = 2;
-  c.dispatch.GameOver = -1;
-  c.dispatch.SeatChangeOnReady = -1;
+  c.hand.HandsPlayed = 2;
+  c.hand.GameOver = -1;
+  c.seating.SeatChangeOnReady = -1;
   c.loop.DeferPlayerLeft = -1;
   c.loop.BlinkTicks = 5;
   for (int i = 0; i < 4; ++i) t.form.OK(i).SetVisible(true);
   ToggleExitDialog(c);
   ASSERT_TRUE(c.windows.frmExit && c.windows.frmExit->isVisible());
   t.Dispatch(HandStart(1, {3, 4, 2, 5}, 0));
-  EXPECT_EQ(c.dispatch.HandsPlayed, 3);
-  EXPECT_EQ(c.dispatch.HandStarted, 1);
-  EXPECT_EQ(c.dispatch.HandInProgress, -1);
-  EXPECT_EQ(c.dispatch.GameOver, 0);
-  EXPECT_EQ(c.dispatch.SeatChangeOnReady, 0);
-  EXPECT_EQ(c.dispatch.PluginSeatResetPending, -1);
+  EXPECT_EQ(c.hand.HandsPlayed, 3);
+  EXPECT_EQ(c.hand.HandStarted, 1);
+  EXPECT_EQ(c.hand.HandInProgress, -1);
+  EXPECT_EQ(c.hand.GameOver, 0);
+  EXPECT_EQ(c.seating.SeatChangeOnReady, 0);
+  EXPECT_EQ(c.seating.PluginSeatResetPending, -1);
   EXPECT_EQ(c.loop.DeferPlayerLeft, 0);
   EXPECT_TRUE(c.loop.BlinkActive);
   EXPECT_EQ(c.loop.BlinkTicks, 0);
@@ -106,11 +106,11 @@ TEST(HandStart, StakeLabelsByDoublingAndWealth) {
     SCOPED_TRACE(r.name);
     HandDispatchTable t;
     MainForm& f = t.form;
-    t.client.dispatch.WealthValue = r.wealth;
+    t.client.outcome.WealthValue = r.wealth;
     f.lbwealth->SetCaption(QStringLiteral("×4"));
     for (int i = 0; i < 3; ++i) f.lbfont(i).SetVisible(true);
     t.Dispatch(HandStart(1, r.dice, r.doubling));
-    EXPECT_EQ(t.client.dispatch.DiceDoubling, r.doubling);
+    EXPECT_EQ(t.client.hand.DiceDoubling, r.doubling);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.lbfont(i).Visible());
     EXPECT_EQ(f.lblDifen->Visible(), r.difen != nullptr);
     EXPECT_EQ(f.imgBeishu->Visible(), r.difen != nullptr);
@@ -122,7 +122,7 @@ TEST(HandStart, StakeLabelsByDoublingAndWealth) {
     }
     EXPECT_EQ(f.Imgwealth->Visible(), r.wealth != 0);
     EXPECT_EQ(f.lbwealth->Visible(), r.wealth != 0);
-    EXPECT_EQ(t.client.dispatch.WealthCaption, r.wealth ? QStringLiteral("×4") : QString());
+    EXPECT_EQ(t.client.outcome.WealthCaption, r.wealth ? QStringLiteral("×4") : QString());
   }
 }
 

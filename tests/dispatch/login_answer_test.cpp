@@ -14,7 +14,7 @@ struct LoginAnswer : DispatchTable, ::testing::Test {
 TEST_F(LoginAnswer, AcceptedAdmitsWithTheTablesTimingAndPage) {
   client.loop.HeldOutgoing129[5] = 9;
   client.results.RunningTotals = {1, 2, 3, 4};
-  client.dispatch.HandsPlayed = 3;
+  client.hand.HandsPlayed = 3;
   client.loop.LoginPending = -1;
   form.Chat->SetText("typed");
   client.loop.Hold129Armed = -1;
@@ -26,21 +26,21 @@ TEST_F(LoginAnswer, AcceptedAdmitsWithTheTablesTimingAndPage) {
   EXPECT_EQ(client.loop.Hold386Armed, 0) << "nothing parked after the login";
   EXPECT_TRUE(client.social.WhisperPrefix.isEmpty()) << "no whisper survives the login";
   EXPECT_EQ(client.social.WhisperTarget, 0);
-  EXPECT_EQ(client.dispatch.TableInputEnabled, -1);
-  EXPECT_EQ(client.dispatch.IdleTimeoutLimit, 3);
+  EXPECT_EQ(client.hand.TableInputEnabled, -1);
+  EXPECT_EQ(client.hand.IdleTimeoutLimit, 3);
   EXPECT_EQ(client.loop.TurnTimeout, 10) << "the high nibble of byte 11 is dropped";
   EXPECT_EQ(client.loop.LoggedIn, -1);
   EXPECT_EQ(client.loop.LoginPending, 0);
   EXPECT_EQ(client.loop.HeldOutgoing129[5], 0);
   EXPECT_EQ(client.results.RunningTotals, (std::array<double, 4>{}));
-  EXPECT_EQ(client.dispatch.HandsPlayed, 0);
+  EXPECT_EQ(client.hand.HandsPlayed, 0);
   EXPECT_TRUE(client.loop.TimerKeepAlive.Enabled());
   EXPECT_EQ(Line(0), "连接服务器成功！");
   EXPECT_TRUE(Line(1).startsWith("欢迎进入Morvane "));
   EXPECT_TRUE(form.Chat->Text().isEmpty());
   EXPECT_EQ(fake.lobby.Messages(), QList<quint32>{LobbyMsgEntered});
-  EXPECT_EQ(client.dispatch.PageAddress, "http://127.0.0.1/t");
-  EXPECT_EQ(client.dispatch.SeatChangePage, "http://127.0.0.1/t.gamead");
+  EXPECT_EQ(client.seating.PageAddress, "http://127.0.0.1/t");
+  EXPECT_EQ(client.seating.SeatChangePage, "http://127.0.0.1/t.gamead");
   ASSERT_EQ(fake.web.visits.size(), 1);
   EXPECT_EQ(fake.web.visits[0].panel, platform::WebPanel::Notice);
   EXPECT_EQ(fake.web.visits[0].address, QUrl("http://127.0.0.1/t"));
@@ -70,13 +70,13 @@ TEST_F(LoginAnswer, PageAddressesAndTurnSeconds) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     fake.web.visits.clear();
-    client.dispatch.SeatChangePage = "old";
+    client.seating.SeatChangePage = "old";
     client.loop.QuickMode = row.quick ? -1 : 0;
     PacketBuilder answer = Answer(1).Param(1, 0x1A);
     if (!row.page.isEmpty()) answer.Payload(16, row.page);
     Deliver(answer);
-    EXPECT_EQ(client.dispatch.PageAddress, row.pageAddress);
-    EXPECT_EQ(client.dispatch.SeatChangePage, row.seatChangePage);
+    EXPECT_EQ(client.seating.PageAddress, row.pageAddress);
+    EXPECT_EQ(client.seating.SeatChangePage, row.seatChangePage);
     EXPECT_EQ(fake.web.visits.size(), row.visits);
     EXPECT_EQ(client.loop.TurnTimeout, row.turn);
   }
@@ -98,7 +98,7 @@ TEST_F(LoginAnswer, RefusedAnswersTellTheLobbyRestoreItAndEnd) {
     EXPECT_TRUE(t.fake.exit.ended);
     EXPECT_EQ(t.client.results.RunningTotals[2], 0) << "counters reset by every answer";
     EXPECT_TRUE(t.client.loop.TimerKeepAlive.Enabled());
-    EXPECT_EQ(t.client.dispatch.TableInputEnabled, 0);
+    EXPECT_EQ(t.client.hand.TableInputEnabled, 0);
   }
 }
 
@@ -107,8 +107,8 @@ TEST_F(LoginAnswer, ReconnectAcceptedResumesAndRefusedEnds) {
   Deliver(PacketBuilder(29).Param(3, 1));
   EXPECT_EQ(Line(0), "正在重连服务器，请等待...！");
   EXPECT_TRUE(client.connection.SendPending);
-  EXPECT_EQ(client.dispatch.Reconnected, -1);
-  EXPECT_EQ(client.dispatch.TableInputEnabled, -1);
+  EXPECT_EQ(client.hand.Reconnected, -1);
+  EXPECT_EQ(client.hand.TableInputEnabled, -1);
   EXPECT_EQ(pluginCalls, QStringList{"rec_state 3 1 0"});
 
   pluginCalls.clear();

@@ -23,7 +23,7 @@ struct RestoreLoopback : HandLoopback, ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(LogIn()) << "the login";
     const std::array<const char*, 4> accounts = {"me", "left", "across", "right"};
-    table.client.dispatch.TableInputEnabled = -1;
+    table.client.hand.TableInputEnabled = -1;
     SeatBySide(&accounts);
   }
   SeatRecord& Me() { return table.client.table.SeatTable[0]; }
@@ -76,8 +76,8 @@ TEST_F(RestoreLoopback, ADroppedHandIsRestoredAndPlayedToTheWallsEnd) {
       const QByteArray& request = server.Packets()[seen - 1];
       EXPECT_EQ(request.mid(268, 4), QByteArray("\xFF\x01\x00\x00", 4));
       EXPECT_EQ(static_cast<uint8_t>(request[260]), 0x12);
-      EXPECT_EQ(c.dispatch.WatchViewLive, -1);
-      EXPECT_EQ(c.dispatch.HandInProgress, -1);
+      EXPECT_EQ(c.restore.WatchViewLive, -1);
+      EXPECT_EQ(c.hand.HandInProgress, -1);
       EXPECT_EQ(c.table.WallFront, (BreakOf(script) + script.TilesTaken()) % 136);
     }
     ++prompts;

@@ -116,13 +116,13 @@ TEST_F(RestorePlayMode, ADroppedHandIsRestoredFromTheSnapshotAndPlayedOn) {
     if (server.Packets().back()[3] == CmdReconnect && requests++ == 0) server.Send(RestorePackets());
   };
   server.Close();
-  ASSERT_TRUE(RunUntil([&] { return requests == 1 && c.dispatch.WatchViewLive == -1 && Drained(); }, 8000));
+  ASSERT_TRUE(RunUntil([&] { return requests == 1 && c.restore.WatchViewLive == -1 && Drained(); }, 8000));
   const QByteArray request = LastSent(CmdReconnect);
   EXPECT_EQ(request.mid(268, 4), QByteArray("\x78\x56\x34\x12", 4)) << "the table id";
   EXPECT_EQ(static_cast<quint8>(request[260]), kSession0);
   EXPECT_EQ(static_cast<quint8>(request[261]), kSession1);
-  EXPECT_EQ(c.dispatch.HandInProgress, -1);
-  EXPECT_EQ(c.dispatch.TableInputEnabled, -1);
+  EXPECT_EQ(c.hand.HandInProgress, -1);
+  EXPECT_EQ(c.hand.TableInputEnabled, -1);
 
   // Every image in its table place, taken from the hand's first tile on.
   auto at = [&](int image, double left, double top, int picture, const char* what) {
@@ -173,7 +173,7 @@ TEST_F(RestorePlayMode, ADroppedHandIsRestoredFromTheSnapshotAndPlayedOn) {
     at(place, wallLeft[place], wallTop[place], LyingBackPicture(place / 34), "the wall");
   }
   const int indicator = Wall(54);
-  EXPECT_EQ(c.dispatch.IndicatorWallPos, indicator);
+  EXPECT_EQ(c.hand.IndicatorWallPos, indicator);
   EXPECT_TRUE(Img(indicator).Visible());
   EXPECT_DOUBLE_EQ(Img(indicator).Left(), Img(back).Left());
   EXPECT_LT(Img(indicator).Top(), Img(back).Top());

@@ -81,7 +81,7 @@ TEST_F(Restore, HeaderEmptiesTheTableNamesTheDealerAndBreaksThePlayModeWall) {
     EXPECT_EQ(t.form.Zhuang->Caption(), QString::fromUtf8(r.wind));
     EXPECT_TRUE(t.form.Zhuang->Visible());
     EXPECT_TRUE(t.form.Host->Visible());
-    EXPECT_EQ(t.client.dispatch.DealerSeatBit, r.dealer & 15);
+    EXPECT_EQ(t.client.restore.DealerSeatBit, r.dealer & 15);
     EXPECT_EQ(t.client.table.WildTile, 0x15);
     EXPECT_EQ(t.client.table.IndicatorTile, 0x14);
     EXPECT_EQ(t.client.table.PiziTile, 0x23) << "the header does not name the pizi tile";
@@ -173,7 +173,7 @@ TEST_F(Restore, ConcealedCodesAreTakenAsTheyComeExposedOnesNeedATile) {
   Dispatch(SeatMessage(2, std::vector<Pair>(13, Pair{0x10, 0x00})));
   const SeatRecord& s = Seat(2);
   EXPECT_EQ(s.ConcealedCount, 13);
-  EXPECT_EQ(client.dispatch.SnapshotDrawn, 13) << "the wall gives up as many images as the server counts";
+  EXPECT_EQ(client.restore.SnapshotDrawn, 13) << "the wall gives up as many images as the server counts";
   for (int slot = s.FirstConcealed; slot < s.FirstConcealed + 13; ++slot) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(s.Slots[slot].Image, (front + slot - s.FirstConcealed) % 136);
@@ -183,7 +183,7 @@ TEST_F(Restore, ConcealedCodesAreTakenAsTheyComeExposedOnesNeedATile) {
   Dispatch(SeatMessage(1, {{0x20, 0x00}, {0x20, 0x30}, {0x1F, 0x99}}));
   EXPECT_EQ(Seat(1).LastMeldSlot, 4) << "exposed pairs without a tile are refused";
   EXPECT_EQ(Seat(1).ConcealedCount, 1) << "the concealed pair of code 0x99 is kept";
-  EXPECT_EQ(client.dispatch.SnapshotDrawn, 14);
+  EXPECT_EQ(client.restore.SnapshotDrawn, 14);
 }
 
 TEST_F(Restore, SideOneKongAndPengAndTheSlotsPlayContinuesFrom) {
@@ -292,21 +292,21 @@ TEST_F(Restore, CountsPastTheDataModelAreRefusedAndStillCount) {
   EXPECT_EQ(Seat(1).RedKongs, 4);
   EXPECT_EQ(Seat(1).WildKongs, 4);
   EXPECT_EQ(Seat(1).LastMeldSlot, 4) << "the fifth of each and a code of 0 are refused";
-  EXPECT_EQ(client.dispatch.SnapshotDrawn, 14 + 14 + 8);
+  EXPECT_EQ(client.restore.SnapshotDrawn, 14 + 14 + 8);
   Dispatch(SeatMessage(0, {}));
-  EXPECT_EQ(client.dispatch.WatchViewLive, -1) << "the refusing messages counted toward the four";
+  EXPECT_EQ(client.restore.WatchViewLive, -1) << "the refusing messages counted toward the four";
 }
 
 TEST_F(Restore, SeatNamesBetweenTheMessagesDoNotShiftTheCount) {
   Header();
   Dispatch(SeatMessage(0, {}));
-  client.dispatch.SeatMessageCount = 3;
+  client.seating.SeatMessageCount = 3;
   Dispatch(SeatMessage(1, {}));
   Dispatch(SeatMessage(2, {}));
-  EXPECT_EQ(client.dispatch.WatchViewLive, 0);
+  EXPECT_EQ(client.restore.WatchViewLive, 0);
   Dispatch(SeatMessage(3, {}));
-  EXPECT_EQ(client.dispatch.WatchViewLive, -1);
-  EXPECT_EQ(client.dispatch.SeatMessageCount, 3) << "the seating series' count is not the restore's";
+  EXPECT_EQ(client.restore.WatchViewLive, -1);
+  EXPECT_EQ(client.seating.SeatMessageCount, 3) << "the seating series' count is not the restore's";
 }
 
 TEST_F(Restore, CountersAcrossTheFourMessagesAndASecondRestore) {
@@ -314,8 +314,8 @@ TEST_F(Restore, CountersAcrossTheFourMessagesAndASecondRestore) {
   const int front = client.table.WallFront;
   const int fronts[] = {60, 61, 61, 60}, backs[] = {135, 134, 134, 135};
   for (int side = 0; side < 4; ++side) Dispatch(SeatMessage(side, Concealed(1), fronts[side], backs[side]));
-  EXPECT_EQ(client.dispatch.SnapshotFrontCount, 61);
-  EXPECT_EQ(client.dispatch.SnapshotBackCount, 134);
+  EXPECT_EQ(client.restore.SnapshotFrontCount, 61);
+  EXPECT_EQ(client.restore.SnapshotBackCount, 134);
   EXPECT_EQ(client.table.WallFront, (front + 61) % 136);
   Header();
   Dispatch(SeatMessage(2, Concealed(1)));
@@ -366,7 +366,7 @@ TEST_F(Restore, FinishWorkedExampleAtScaleOne) {
     EXPECT_EQ(backs, r.backs);
     for (int k : r.hidden) EXPECT_FALSE(t.Img(k).Visible()) << k;
     const int q = 24 + 13;
-    EXPECT_EQ(t.client.dispatch.IndicatorWallPos, q);
+    EXPECT_EQ(t.client.hand.IndicatorWallPos, q);
     EXPECT_EQ(t.Left(q), t.Left(r.wall_back));
     EXPECT_EQ(t.Top(q), t.Top(r.wall_back) - 22);
     EXPECT_EQ(t.PictureOf(q), t.TilePicture(PictureIndex(0, 0x26)));
@@ -379,7 +379,7 @@ TEST_F(Restore, FinishWorkedExampleAtScaleOne) {
     EXPECT_EQ(t.PictureOf(ninth), t.TilePicture(LyingBackPicture(2)));
     EXPECT_EQ(t.client.table.LastDiscardSide, 2);
     EXPECT_EQ(t.client.table.LastTileImage, -1);
-    EXPECT_EQ(t.client.dispatch.HandInProgress, -1);
+    EXPECT_EQ(t.client.hand.HandInProgress, -1);
   }
 }
 
@@ -410,7 +410,7 @@ TEST_F(Restore, WallEnds) {
     for (int k = 130; k < 136; ++k) order.push_back(k);
     for (int k = 0; k < 130; ++k) order.push_back(k);
     for (int k : order)
-      if (k != t.client.dispatch.IndicatorWallPos && t.Img(k).Visible() &&
+      if (k != t.client.hand.IndicatorWallPos && t.Img(k).Visible() &&
           t.PictureOf(k) == t.TilePicture(LyingBackPicture(k / 34)))
         drawn.push_back(k);
     if (r.wall_front == 0) std::sort(drawn.begin(), drawn.end());
@@ -424,7 +424,7 @@ TEST_F(Restore, NoDiscardPlaceholderPastTheFrontCount) {
   OtherSeats(0, 3, 135);
   const int16_t x = Seat(0).RiverX;
   // Five tiles and the indicator leave SnapshotDrawn at 6, past F = 3.
-  EXPECT_EQ(client.dispatch.SnapshotDrawn, 6);
+  EXPECT_EQ(client.restore.SnapshotDrawn, 6);
   EXPECT_EQ(x, Seat(0).RiverRowX);
 }
 
@@ -437,7 +437,7 @@ TEST(RestoreRivers, PlaceholdersUpToOnePastTheFrontCount) {
     t.Dispatch(SeatMessage(0, Concealed(5), front, 135, 4));
     t.OtherSeats(0, front, 135);
     const int laid = std::max(0, front - 6 + 1);
-    EXPECT_EQ(t.client.dispatch.SnapshotDrawn, 6 + laid);
+    EXPECT_EQ(t.client.restore.SnapshotDrawn, 6 + laid);
     const SeatRecord& me = t.Seat(0);
     EXPECT_EQ(me.RiverX, me.RiverRowX + 36 * laid) << "one river step per placeholder";
   }
@@ -453,7 +453,7 @@ TEST_F(Restore, PlayModeButtonsComeBackWatchModeKeepsThemOff) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(t.form.AnNiu(i).Enabled(), watch == 0) << i;
     EXPECT_EQ(t.client.input.ButtonLatch[0], watch == 0 ? 0 : -1);
     EXPECT_EQ(t.client.input.ButtonLatch[2], -1);
-    EXPECT_EQ(t.client.dispatch.HandInProgress, -1);
+    EXPECT_EQ(t.client.hand.HandInProgress, -1);
   }
 }
 
@@ -514,7 +514,7 @@ PacketBuilder WatchedInfo(uint8_t seat, uint64_t id, const char* face = "m1", co
 struct SpectatorTable : RestoreTable {
   SpectatorTable() {
     client.connection.WatchMode = -1;
-    client.dispatch.SeatInfo[0].UserId = 77;
+    client.seating.SeatInfo[0].UserId = 77;
     for (int side = 0; side < 4; ++side) Seat(side).SeatBit = 0;
   }
 };
@@ -544,7 +544,7 @@ TEST_F(Spectator, SidesByTheWatchedSeatBit) {
       EXPECT_EQ(t.Seat(side).SeatBit, r.sides[side]) << side;
       EXPECT_EQ(t.Seat(side).AccountName, QString::fromUtf8(r.names[side])) << side;
     }
-    EXPECT_EQ(t.client.dispatch.WatchUserPackets[0][6], r.bits[0]) << "the high nibble is cleared";
+    EXPECT_EQ(t.client.seating.WatchUserPackets[0][6], r.bits[0]) << "the high nibble is cleared";
   }
 }
 
@@ -562,9 +562,9 @@ TEST_F(Spectator, HeaderDealerBreaksTheWallAndPortraits) {
   EXPECT_EQ(client.table.WallBack, 22);
   EXPECT_EQ(form.Tou(0).PictureId(), 401);
   EXPECT_EQ(form.Tou(1).PictureId(), 200);
-  EXPECT_EQ(client.dispatch.WatchViewLive, 0);
+  EXPECT_EQ(client.restore.WatchViewLive, 0);
   for (int side = 0; side < 4; ++side) Dispatch(SeatMessage(side, Concealed(13), 53, 135, 2));
-  EXPECT_EQ(client.dispatch.WatchViewLive, -1);
+  EXPECT_EQ(client.restore.WatchViewLive, -1);
   EXPECT_EQ(client.table.WallFront, (24 + 53) % 136);
   EXPECT_EQ(Seat(2).Slots[4].Image, 24 + 26) << "side 2's tiles follow sides 0 and 1";
 }
@@ -605,7 +605,7 @@ TEST_F(Spectator, NegativeBreakAndWatchedIdMissing) {
 
   RestoreTable t;
   t.client.connection.WatchMode = -1;
-  t.client.dispatch.SeatInfo[0].UserId = 99;
+  t.client.seating.SeatInfo[0].UserId = 99;
   for (int k = 0; k < 4; ++k) t.Dispatch(WatchedInfo(static_cast<uint8_t>(1 << k), 10 + k));
   for (int side = 0; side < 4; ++side) EXPECT_EQ(t.Seat(side).SeatBit, HandTable::Bit(side)) << "sides kept";
 }

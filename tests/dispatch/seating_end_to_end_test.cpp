@@ -17,7 +17,7 @@ TEST_F(SeatingEndToEnd, LoginToAFullTable) {
   ASSERT_TRUE(Serve(LoginAnswer()));
   EXPECT_EQ(LobbyFrames(), QList<quint32>{LobbyMsgEntered}) << "at the answer";
   EXPECT_EQ(client.loop.TurnTimeout, 10);
-  EXPECT_EQ(client.dispatch.IdleTimeoutLimit, 3);
+  EXPECT_EQ(client.hand.IdleTimeoutLimit, 3);
   ASSERT_EQ(fake.web.visits.size(), 1);
   EXPECT_EQ(fake.web.visits[0].address, QUrl("http://127.0.0.1/t"));
 
@@ -72,13 +72,13 @@ TEST_F(SeatingEndToEnd, LoginToAFullTable) {
     EXPECT_EQ(form.Cash(side).Caption(), QString::number(p.coins) + "金币");
     EXPECT_EQ(form.Level(side).Caption(), p.level);
     EXPECT_EQ(form.Tou(side).PictureId(), faceIds[side]);
-    const PlayerInfo& info = client.dispatch.SeatInfo[side];
+    const PlayerInfo& info = client.seating.SeatInfo[side];
     EXPECT_EQ(info.VoiceSet, "27");
     EXPECT_EQ(info.VoiceVariant, p.sex == 0 ? 2 : 3);
-    EXPECT_EQ(client.dispatch.SavedVoiceNumbers[side], info.VoiceNumber);
+    EXPECT_EQ(client.seating.SavedVoiceNumbers[side], info.VoiceNumber);
   }
-  EXPECT_EQ(client.dispatch.SeatingPending, 0);
-  EXPECT_EQ(client.dispatch.SeatMessageCount, 5);
+  EXPECT_EQ(client.seating.SeatingPending, 0);
+  EXPECT_EQ(client.seating.SeatMessageCount, 5);
   EXPECT_FALSE(fake.exit.ended);
 }
 
@@ -97,15 +97,15 @@ TEST_F(SeatingEndToEnd, TheSimulatorsScriptSeatsFourNamedPlayers) {
   EXPECT_EQ(form.Nid(3).Caption(), "[贵宾] 北海客");
   QSet<QString> brackets, levels;
   for (int side = 0; side < 4; ++side) {
-    brackets.insert(client.dispatch.SeatInfo[side].BracketText);
+    brackets.insert(client.seating.SeatInfo[side].BracketText);
     levels.insert(form.Level(side).Caption());
   }
   EXPECT_EQ(brackets.size(), 4);
   EXPECT_EQ(levels.size(), 4);
-  EXPECT_EQ(client.dispatch.SeatInfo[0].Sex + client.dispatch.SeatInfo[1].Sex + client.dispatch.SeatInfo[2].Sex +
-                client.dispatch.SeatInfo[3].Sex, 2);
-  EXPECT_NE(client.dispatch.SeatInfo[0].Sex, client.dispatch.SeatInfo[1].Sex);
-  EXPECT_EQ(client.dispatch.IdleTimeoutLimit, 0);
+  EXPECT_EQ(client.seating.SeatInfo[0].Sex + client.seating.SeatInfo[1].Sex + client.seating.SeatInfo[2].Sex +
+                client.seating.SeatInfo[3].Sex, 2);
+  EXPECT_NE(client.seating.SeatInfo[0].Sex, client.seating.SeatInfo[1].Sex);
+  EXPECT_EQ(client.hand.IdleTimeoutLimit, 0);
   EXPECT_TRUE(form.ZhiNan->Visible());
   EXPECT_FALSE(fake.exit.ended);
 }

@@ -50,7 +50,7 @@ TEST_F(Seating, AssignSeatsFromTheServerSeatNames) {
 TEST_F(Seating, TheFourthSeatNameSeatsThePlayers) {
   RunPlugin();
   client.loop.TimerKeepAlive.SetEnabled(true);
-  client.dispatch.RoundPenaltyOff = client.dispatch.SeatChangeOnReady = -1;
+  client.hand.RoundPenaltyOff = client.seating.SeatChangeOnReady = -1;
   form.OK(2).SetVisible(true);
   Names({"a", "b", "me", "d"});
   for (int i = 0; i < 3; ++i) {
@@ -58,15 +58,15 @@ TEST_F(Seating, TheFourthSeatNameSeatsThePlayers) {
     Deliver(PacketBuilder(3).Seat(static_cast<quint8>(1 << i)));
     EXPECT_FALSE(form.OK(1).Visible()) << "hidden at every message";
   }
-  EXPECT_EQ(client.dispatch.SeatMessageCount, 3);
+  EXPECT_EQ(client.seating.SeatMessageCount, 3);
   EXPECT_EQ(Bits(), (std::array<uint8_t, 4>{})) << "three messages assign nothing";
   EXPECT_FALSE(client.loop.TimerKeepAlive.Enabled());
-  EXPECT_EQ(client.dispatch.SeatingPending, -1);
-  EXPECT_EQ(client.dispatch.TableActive, -1);
-  EXPECT_EQ(client.dispatch.RoundPenaltyOff, 0);
-  EXPECT_EQ(client.dispatch.SeatChangeOnReady, 0);
+  EXPECT_EQ(client.seating.SeatingPending, -1);
+  EXPECT_EQ(client.hand.TableActive, -1);
+  EXPECT_EQ(client.hand.RoundPenaltyOff, 0);
+  EXPECT_EQ(client.seating.SeatChangeOnReady, 0);
   Deliver(PacketBuilder(3).Seat(8));
-  EXPECT_EQ(client.dispatch.SeatMessageCount, 0);
+  EXPECT_EQ(client.seating.SeatMessageCount, 0);
   EXPECT_EQ(Bits(), (std::array<uint8_t, 4>{4, 2, 1, 8}));
   EXPECT_EQ(client.input.ButtonLatch[2], -1);
   EXPECT_EQ(form.AnNiu(2).PictureId(), client.display.ButtonPictures[6]);
@@ -74,10 +74,10 @@ TEST_F(Seating, TheFourthSeatNameSeatsThePlayers) {
 }
 
 TEST_F(Seating, ThirdArrivalDuringAHandLeavesTheTableAsItIs) {
-  client.dispatch.HandStarted = -1;
+  client.hand.HandStarted = -1;
   form.setWindowState(Qt::WindowMinimized);
   for (int i = 1; i <= 3; ++i) Deliver(UserInfo{.seat = 0, .nickname = QString("p%1").arg(i)}.Bytes());
-  EXPECT_EQ(client.dispatch.OthersSeated, 3);
+  EXPECT_EQ(client.seating.OthersSeated, 3);
   EXPECT_TRUE(form.isMinimized()) << "the table is not brought up";
   EXPECT_TRUE(LobbyFrames().isEmpty());
 }
@@ -114,11 +114,11 @@ TEST_F(Seating, PlayersBeforeTheSeatsTakeTheirSidesInOrder) {
   EXPECT_EQ(form.Cash(0).Caption(), "1234567金币");
   EXPECT_EQ(form.Level(0).Caption(), "新手");
   EXPECT_EQ(Face(0), "403");
-  EXPECT_EQ(client.dispatch.SeatDisplay[1][0], "12");
-  EXPECT_EQ(client.dispatch.SeatDisplay[0][0], "我");
+  EXPECT_EQ(client.seating.SeatDisplay[1][0], "12");
+  EXPECT_EQ(client.seating.SeatDisplay[0][0], "我");
   for (int i = 1; i <= 3; ++i) {
     Deliver(UserInfo{.seat = 0, .nickname = QString("p%1").arg(i), .account = QString("a%1").arg(i)}.Bytes());
-    EXPECT_EQ(client.dispatch.OthersSeated, i);
+    EXPECT_EQ(client.seating.OthersSeated, i);
     EXPECT_EQ(client.table.SeatTable[i].AccountName, QString("a%1").arg(i));
     EXPECT_EQ(form.Nid(i).Caption(), QString("[] p%1").arg(i)) << "empty brackets still show";
     EXPECT_EQ(form.Cash(i).Caption(), "0金币");
@@ -130,7 +130,7 @@ TEST_F(Seating, PlayersBeforeTheSeatsTakeTheirSidesInOrder) {
 
   testing_support::WarningCapture warnings;
   Deliver(UserInfo{.seat = 0, .nickname = "fifth"}.Bytes());
-  EXPECT_EQ(client.dispatch.OthersSeated, 3);
+  EXPECT_EQ(client.seating.OthersSeated, 3);
   EXPECT_EQ(form.Nid(0).Caption(), "[VIP] 我") << "no side left: the local side is not overwritten";
   EXPECT_TRUE(warnings.Contains("all taken"));
 }
@@ -138,17 +138,17 @@ TEST_F(Seating, PlayersBeforeTheSeatsTakeTheirSidesInOrder) {
 TEST_F(Seating, AnArrivalAfterADepartureTakesTheEmptySide) {
   for (int side = 1; side <= 3; ++side) form.Nid(side).SetCaption("x");
   form.Nid(2).SetCaption("");
-  client.dispatch.OthersSeated = 2;
+  client.seating.OthersSeated = 2;
   Deliver(UserInfo{.seat = 0, .nickname = "new"}.Bytes());
   EXPECT_EQ(form.Nid(2).Caption(), "[] new");
-  client.dispatch.OthersSeated = 0;
+  client.seating.OthersSeated = 0;
   Deliver(UserInfo{.seat = 0, .nickname = "again"}.Bytes());
   EXPECT_EQ(form.Nid(1).Caption(), "[] again") << "with none seated side 1, even when it shows a name";
   form.Nid(3).SetCaption("");
-  client.dispatch.OthersSeated = 3;
+  client.seating.OthersSeated = 3;
   Deliver(UserInfo{.seat = 0, .nickname = "late"}.Bytes());
   EXPECT_EQ(form.Nid(3).Caption(), "[] late");
-  EXPECT_EQ(client.dispatch.OthersSeated, 3) << "at most three others";
+  EXPECT_EQ(client.seating.OthersSeated, 3) << "at most three others";
 }
 
 TEST_F(Seating, SeatsThatNameNoSideAreIgnored) {
@@ -169,13 +169,13 @@ TEST_F(Seating, SeatsThatNameNoSideAreIgnored) {
     t.client.table.SeatTable[0].SeatBit = row.local;
     t.client.table.SeatTable[0].AccountName = "me";
     t.form.Nid(0).SetCaption("mine");
-    t.client.dispatch.SeatingPending = -1;
+    t.client.seating.SeatingPending = -1;
     testing_support::WarningCapture warnings;
     t.Deliver(UserInfo{.seat = row.seat, .nickname = "intruder", .account = "x"}.Bytes());
     EXPECT_EQ(t.client.table.SeatTable[0].AccountName, "me");
     EXPECT_EQ(t.form.Nid(0).Caption(), "mine");
-    EXPECT_TRUE(t.client.dispatch.SeatInfo[0].Nickname.isEmpty());
-    EXPECT_EQ(t.client.dispatch.SeatMessageCount, 0) << "not counted in the series";
+    EXPECT_TRUE(t.client.seating.SeatInfo[0].Nickname.isEmpty());
+    EXPECT_EQ(t.client.seating.SeatMessageCount, 0) << "not counted in the series";
     EXPECT_FALSE(warnings.warnings.isEmpty());
   }
 }
@@ -183,26 +183,26 @@ TEST_F(Seating, SeatsThatNameNoSideAreIgnored) {
 TEST_F(Seating, TheOwnSeatBitOnlyTellsThePluginAndSetsTheWealth) {
   Seat(4);
   RunPlugin();
-  client.dispatch.SeatInfo[0].Nickname = "我";
-  client.dispatch.SeatInfo[0].Coins = 5;
-  client.dispatch.SeatInfo[0].FaceCode = "m2";
+  client.seating.SeatInfo[0].Nickname = "我";
+  client.seating.SeatInfo[0].Coins = 5;
+  client.seating.SeatInfo[0].FaceCode = "m2";
   form.Nid(0).SetCaption("[] 我");
   form.lbwealth->SetFontSize(18);
   Deliver(UserInfo{.seat = 4, .nickname = "other", .coins = 9, .account = "zz", .wealth = 123456}.Bytes());
-  EXPECT_EQ(client.dispatch.SeatInfo[0].Nickname, "我") << "the record is not decoded";
+  EXPECT_EQ(client.seating.SeatInfo[0].Nickname, "我") << "the record is not decoded";
   EXPECT_EQ(client.table.SeatTable[0].AccountName, "me");
   EXPECT_EQ(form.Nid(0).Caption(), "[] 我");
   EXPECT_EQ(pluginCalls, QStringList{"SetUserinfo 我 me 4 0 0 0  m2"});
   EXPECT_FALSE(form.Tou(0).Visible());
   EXPECT_FALSE(form.Tou(0).Enabled());
-  EXPECT_EQ(client.dispatch.WealthPerSeat[0], 123456);
+  EXPECT_EQ(client.outcome.WealthPerSeat[0], 123456);
   EXPECT_EQ(form.lbwealth->Caption(), "123456");
   EXPECT_EQ(form.lbwealth->FontSize(), 18) << "the short form keeps the font";
   EXPECT_TRUE(form.Imgwealth->Visible());
 
   pluginCalls.clear();
   form.Tou(0).SetVisible(true);
-  client.dispatch.SeatInfo[0].Coins = -40;  // a hand's loss settled below 0
+  client.seating.SeatInfo[0].Coins = -40;  // a hand's loss settled below 0
   Deliver(UserInfo{.seat = 4, .account = "zz"}.Bytes());
   EXPECT_TRUE(pluginCalls.isEmpty()) << "only a player with coins above 0 is told";
   EXPECT_TRUE(form.Tou(0).Visible());
@@ -228,7 +228,7 @@ TEST_F(Seating, OtherSeatsAndThePlugin) {
   EXPECT_EQ(client.social.ItemPluginState, -1) << "a refusal switches the plug-in off";
   EXPECT_EQ(pluginCalls.last(), "Exit 0");
   EXPECT_FALSE(form.lbwealth->Visible()) << "a wealth of 0 hides the label";
-  EXPECT_EQ(client.dispatch.WealthPerSeat[3], 12345);
+  EXPECT_EQ(client.outcome.WealthPerSeat[3], 12345);
 
   pluginCalls.clear();
   Deliver(UserInfo{.seat = 2, .account = "left"}.Bytes());
@@ -253,7 +253,7 @@ TEST_F(Seating, PluginDecisionByByte255AndTheCommandLine) {
     SCOPED_TRACE(row.name);
     SeatingTable t;
     t.RunPlugin(row.state);
-    t.client.dispatch.TableInputEnabled = -1;
+    t.client.hand.TableInputEnabled = -1;
     t.client.connection.ItemPluginAllowed = row.allowed;
     t.Deliver(UserInfo{.seat = 15, .pluginOff = row.off}.Bytes());
     EXPECT_EQ(t.client.social.ItemPluginState, row.after);
@@ -262,20 +262,20 @@ TEST_F(Seating, PluginDecisionByByte255AndTheCommandLine) {
 
 TEST_F(Seating, TheFourthMessageAfterTheSeatNamesEndsTheSeries) {
   Seat(4);
-  client.dispatch.SeatingPending = -1;
+  client.seating.SeatingPending = -1;
   for (uint8_t seat : {4, 2, 1}) Deliver(UserInfo{.seat = seat, .sex = 0}.Bytes());
-  EXPECT_EQ(client.dispatch.SeatMessageCount, 3);
+  EXPECT_EQ(client.seating.SeatMessageCount, 3);
   EXPECT_FALSE(form.ZhiNan->Visible());
   Deliver(UserInfo{.seat = 8, .sex = 0}.Bytes());
-  EXPECT_EQ(client.dispatch.SeatingPending, 0);
-  EXPECT_EQ(client.dispatch.SeatMessageCount, 5);
+  EXPECT_EQ(client.seating.SeatingPending, 0);
+  EXPECT_EQ(client.seating.SeatMessageCount, 5);
   EXPECT_TRUE(form.ZhiNan->Visible());
   EXPECT_EQ(form.ZhiNan->PictureId(), client.display.CompassPictures[2]);
-  for (int side = 0; side < 4; ++side) EXPECT_EQ(client.dispatch.SeatInfo[side].VoiceSet, "27");
+  for (int side = 0; side < 4; ++side) EXPECT_EQ(client.seating.SeatInfo[side].VoiceSet, "27");
   Deliver(UserInfo{.seat = 8, .sex = 0}.Bytes());
-  EXPECT_EQ(client.dispatch.SeatMessageCount, 5) << "counting stops with the series";
+  EXPECT_EQ(client.seating.SeatMessageCount, 5) << "counting stops with the series";
   form.ZhiNan->SetVisible(false);
-  client.dispatch.SeatMessageCount = 4;
+  client.seating.SeatMessageCount = 4;
   Deliver(UserInfo{.seat = 2, .sex = 0}.Bytes());
   EXPECT_FALSE(form.ZhiNan->Visible()) << "no series pending: a count of 4 ends nothing";
 }
@@ -284,16 +284,16 @@ TEST_F(Seating, WatchModeStoresThreePacketsAndSetsUpAtTheFourth) {
   client.connection.WatchMode = -1;
   for (int k = 0; k < 3; ++k) {
     Deliver(UserInfo{.seat = static_cast<quint8>(1 << k), .nickname = "w"}.Bytes());
-    EXPECT_EQ(client.dispatch.WatchUserPackets[k][6], 1 << k);
+    EXPECT_EQ(client.seating.WatchUserPackets[k][6], 1 << k);
     EXPECT_TRUE(form.Nid(0).Caption().isEmpty() && form.Nid(1).Caption().isEmpty());
   }
   client.table.SeatTable[0].SeatBit = 8;
-  client.dispatch.SeatInfo[0].UserId = 12345;  // no record is the watched one: the set-up moves no seat
+  client.seating.SeatInfo[0].UserId = 12345;  // no record is the watched one: the set-up moves no seat
   Deliver(UserInfo{.seat = 4, .nickname = "fourth"}.Bytes());
-  EXPECT_EQ(client.dispatch.WatchUserPackets[3][6], 4);
+  EXPECT_EQ(client.seating.WatchUserPackets[3][6], 4);
   EXPECT_EQ(form.Nid(1).Caption(), "[] fourth") << "the fourth goes on as in play";
   Deliver(UserInfo{.seat = 1, .nickname = "fifth"}.Bytes());
-  EXPECT_EQ(client.dispatch.WatchUserPackets[0][6], 1) << "all slots used: none is overwritten";
+  EXPECT_EQ(client.seating.WatchUserPackets[0][6], 1) << "all slots used: none is overwritten";
   EXPECT_EQ(form.Nid(3).Caption(), "[] fifth") << "and the message goes on";
 }
 
@@ -312,18 +312,18 @@ TEST_F(Seating, PickVoicesBySex) {
     SCOPED_TRACE(row.name);
     SeatingTable t;
     for (int s = 0; s < 4; ++s) {
-      t.client.dispatch.SeatInfo[s].Sex = row.sex[s];
-      t.client.dispatch.SeatInfo[s].VoiceSet = "99";
-      t.client.dispatch.SeatInfo[s].VoiceNumber = "77";
+      t.client.seating.SeatInfo[s].Sex = row.sex[s];
+      t.client.seating.SeatInfo[s].VoiceSet = "99";
+      t.client.seating.SeatInfo[s].VoiceNumber = "77";
     }
     platform::Random random;
     random.Seed(7);
     PickVoices(t.client, random);
     for (int s = 0; s < 4; ++s) {
-      const PlayerInfo& info = t.client.dispatch.SeatInfo[s];
+      const PlayerInfo& info = t.client.seating.SeatInfo[s];
       EXPECT_EQ(info.VoiceSet, row.sets[s]) << s;
       EXPECT_EQ(info.VoiceVariant, row.variants[s]) << s;
-      EXPECT_EQ(t.client.dispatch.SavedVoiceNumbers[s], info.VoiceNumber);
+      EXPECT_EQ(t.client.seating.SavedVoiceNumbers[s], info.VoiceNumber);
       if (row.sex[s] > 1) {
         EXPECT_EQ(info.VoiceNumber, "77");
       }
@@ -339,15 +339,15 @@ TEST_F(Seating, EachVoiceSlotHasItsNumber) {
     for (int free = 0; free < (sex ? 5 : 6); ++free) {
       SCOPED_TRACE(testing::Message() << "sex " << sex << " slot " << free);
       SeatingTable t;
-      auto& taken = sex ? t.client.dispatch.MaleVoiceSlots : t.client.dispatch.FemaleVoiceSlots;
+      auto& taken = sex ? t.client.seating.MaleVoiceSlots : t.client.seating.FemaleVoiceSlots;
       taken.fill(-1);
       taken[size_t(free)] = 0;
-      for (PlayerInfo& info : t.client.dispatch.SeatInfo) info.Sex = 2;
-      t.client.dispatch.SeatInfo[1].Sex = uint8_t(sex);
+      for (PlayerInfo& info : t.client.seating.SeatInfo) info.Sex = 2;
+      t.client.seating.SeatInfo[1].Sex = uint8_t(sex);
       platform::Random random;
       random.Seed(3);
       PickVoices(t.client, random);
-      EXPECT_EQ(t.client.dispatch.SeatInfo[1].VoiceNumber, sex ? male[free] : female[free]);
+      EXPECT_EQ(t.client.seating.SeatInfo[1].VoiceNumber, sex ? male[free] : female[free]);
     }
   }
 }
@@ -356,22 +356,22 @@ TEST_F(Seating, FourWomenTakeFourDifferentSlotsAndAFullListKeepsItsDraw) {
   for (uint32_t seed : {1u, 2u, 3u, 99u}) {
     SCOPED_TRACE(seed);
     SeatingTable t;
-    for (PlayerInfo& info : t.client.dispatch.SeatInfo) info.Sex = 0;
+    for (PlayerInfo& info : t.client.seating.SeatInfo) info.Sex = 0;
     platform::Random random;
     random.Seed(seed);
     PickVoices(t.client, random);
     int taken = 0;
-    for (int16_t slot : t.client.dispatch.FemaleVoiceSlots) taken += slot == -1;
+    for (int16_t slot : t.client.seating.FemaleVoiceSlots) taken += slot == -1;
     EXPECT_EQ(taken, 4);
   }
   SeatingTable t;
-  t.client.dispatch.MaleVoiceSlots = {-1, -1, -1, -1, -1, 0};
-  for (PlayerInfo& info : t.client.dispatch.SeatInfo) info.Sex = 1;
+  t.client.seating.MaleVoiceSlots = {-1, -1, -1, -1, -1, 0};
+  for (PlayerInfo& info : t.client.seating.SeatInfo) info.Sex = 1;
   platform::Random random;
   random.Seed(5);
   PickVoices(t.client, random);
-  for (const PlayerInfo& info : t.client.dispatch.SeatInfo) EXPECT_FALSE(info.VoiceNumber.isEmpty());
-  EXPECT_EQ(t.client.dispatch.MaleVoiceSlots[5], 0) << "only entries 0-4 of the male list are used";
+  for (const PlayerInfo& info : t.client.seating.SeatInfo) EXPECT_FALSE(info.VoiceNumber.isEmpty());
+  EXPECT_EQ(t.client.seating.MaleVoiceSlots[5], 0) << "only entries 0-4 of the male list are used";
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ struct TableSimGame : LoopbackTable, ::testing::Test {
   void ExpectWinnersSection(const table_sim::HandScript::Outcome& r, uint8_t payer) {
     const size_t w = static_cast<size_t>(table_sim::HandScript::IndexOf(r.win.winner));
     const size_t p = static_cast<size_t>(table_sim::HandScript::IndexOf(payer));
-    const PlayerInfo& winner = client.dispatch.SeatInfo[static_cast<size_t>(SideOf(r.win.winner))];
+    const PlayerInfo& winner = client.seating.SeatInfo[static_cast<size_t>(SideOf(r.win.winner))];
     const QStringList lines = Lines(SideOf(payer));
     const qsizetype at = lines.indexOf("[" + winner.BracketText + "]" + winner.Nickname);
     ASSERT_GE(at, 0) << lines.join('|').toStdString();
@@ -183,7 +183,7 @@ TEST_F(TableSimGame, TheWinDemoIsWonByThePlayerWhoDiscardsWhatItDraws) {
     EXPECT_EQ(archive.GetIniKey("juNum:1", QStringLiteral("count( 1 )( %1 )").arg(j)).trimmed(), column[j].trimmed()) << j;
 
   // The ready countdown, then the next hand: its records carry the coins the win moved.
-  ASSERT_TRUE(Play([&] { return game->HandsPlayed() == 1 && client.dispatch.HandInProgress == -1 && Drained(); }, 25000));
+  ASSERT_TRUE(Play([&] { return game->HandsPlayed() == 1 && client.hand.HandInProgress == -1 && Drained(); }, 25000));
   EXPECT_EQ(game->Coins()[2], 1000 + won);
   EXPECT_EQ(form.Cash(0).Caption(), QStringLiteral("%1金币").arg(1000 + won));
   ExpectCashAsTheGameHasIt();
@@ -201,7 +201,7 @@ TEST_F(TableSimGame, ABotsWinNamesTheBotOnTheBoard) {
   const int side = SideOf(result.win.winner);
   EXPECT_EQ(client.results.WinnerSide, side);
   EXPECT_EQ(form.Words->PictureId(), client.display.ClaimWordPictures[7]) << "the bot's 胡";
-  EXPECT_EQ(ScoreWindow(client).ID(side).Caption(), client.dispatch.SeatInfo[static_cast<size_t>(side)].Nickname);
+  EXPECT_EQ(ScoreWindow(client).ID(side).Caption(), client.seating.SeatInfo[static_cast<size_t>(side)].Nickname);
   EXPECT_EQ(NameColours(ScoreWindow(client)), WinnerMarked(side)) << "the bot in red";
   for (uint8_t payer : {1, 2, 4, 8})
     if (result.scores[static_cast<size_t>(table_sim::HandScript::IndexOf(payer))].coins < 0)
@@ -243,8 +243,8 @@ TEST_F(TableSimGame, AGameOfThreeHandsEndsWithTheTablesBreakUp) {
   EXPECT_EQ(client.windows.frmOtherExit->Label1->Caption(), "玩家东风客,南山客,北海客,退出了游戏！游戏结束！");
   EXPECT_TRUE(HeroWindow(client).isVisible());
   EXPECT_EQ(HeroWindow(client).Num->ListCount(), 3);
-  EXPECT_EQ(client.dispatch.GameOver, -1);
-  EXPECT_EQ(client.dispatch.IdleTimeoutLimit, 0);
+  EXPECT_EQ(client.hand.GameOver, -1);
+  EXPECT_EQ(client.hand.IdleTimeoutLimit, 0);
   EXPECT_EQ(client.input.BossKeyActive, 0) << "no idle limit: the time-outs never hid the table";
   ASSERT_TRUE(Play([&] { return !server.Connected(); }, 2000)) << "the client closed the connection";
 
@@ -293,7 +293,7 @@ TEST_F(TableSimGame, TheIdleLimitIsTheGamesOption) {
   options.idleLimit = 2;
   options.seatOnly = true;
   StartGame(options);
-  ASSERT_TRUE(Play([&] { return client.dispatch.IdleTimeoutLimit == 2; }, 2000));
+  ASSERT_TRUE(Play([&] { return client.hand.IdleTimeoutLimit == 2; }, 2000));
 }
 
 }  // namespace

@@ -23,25 +23,25 @@ struct TableStateTable : DispatchTable {
     Seat(4);
     const char* nicks[4] = {"我", "左", "上", "右"};
     for (int s = 0; s < 4; ++s) {
-      client.dispatch.SeatInfo[s].Nickname = nicks[s];
-      client.dispatch.SeatInfo[s].Account = QString("acct%1").arg(s);
+      client.seating.SeatInfo[s].Nickname = nicks[s];
+      client.seating.SeatInfo[s].Account = QString("acct%1").arg(s);
       form.Nid(s).SetCaption(QString("[] ") + nicks[s]);
       form.OK(s).SetVisible(true);
     }
-    client.dispatch.OthersSeated = 3;
+    client.seating.OthersSeated = 3;
     fake.clock.SetTimeOfDay(QTime(9, 5, 7));
   }
 };
 struct TableState : TableStateTable, ::testing::Test {};
 
 TEST_F(TableState, TableInfoAfterEnteringPlacesTheCountdownAndThePanel) {
-  client.dispatch.TableStateExpected = -1;
-  client.dispatch.HandInProgress = -1;
+  client.seating.TableStateExpected = -1;
+  client.hand.HandInProgress = -1;
   Deliver(Info(1, 0, 5));
-  EXPECT_EQ(client.dispatch.TableStateExpected, 0);
-  EXPECT_EQ(client.dispatch.HandInProgress, 0);
-  EXPECT_EQ(client.dispatch.SeatChangeOnReady, -1);
-  EXPECT_EQ(client.dispatch.SeatChangePending, -1);
+  EXPECT_EQ(client.seating.TableStateExpected, 0);
+  EXPECT_EQ(client.hand.HandInProgress, 0);
+  EXPECT_EQ(client.seating.SeatChangeOnReady, -1);
+  EXPECT_EQ(client.seating.SeatChangePending, -1);
   EXPECT_EQ(form.Time_Img->Left(), form.Imgwealth->Left());
   EXPECT_EQ(form.Time_Img->Top(), form.Imgwealth->Top() + 200);
   EXPECT_EQ(form.Number->Left(), form.Time_Img->Left() + 48);
@@ -55,15 +55,15 @@ TEST_F(TableState, TableInfoAfterEnteringPlacesTheCountdownAndThePanel) {
   EXPECT_EQ(form.lbwealth->FontSize(), 16);
   EXPECT_TRUE(form.Imgwealth->Visible());
 
-  client.dispatch.SeatChangeOnReady = 0;
+  client.seating.SeatChangeOnReady = 0;
   Deliver(Info(1, 1, 5));
-  EXPECT_EQ(client.dispatch.SeatChangeOnReady, 0) << "a second TableInfo changes neither flag";
+  EXPECT_EQ(client.seating.SeatChangeOnReady, 0) << "a second TableInfo changes neither flag";
   EXPECT_FALSE(client.loop.TimerShuffle.Enabled());
 }
 
 TEST_F(TableState, TableInfoCanShowThePanelAtOnce) {
-  client.dispatch.TableStateExpected = -1;
-  client.dispatch.SeatChangePage = "http://h/p.gamead";
+  client.seating.TableStateExpected = -1;
+  client.seating.SeatChangePage = "http://h/p.gamead";
   Deliver(Info(0, 1, 0));
   EXPECT_TRUE(form.ImgShuffle->Visible());
   EXPECT_TRUE(form.LblShuffle->Visible());
@@ -71,21 +71,21 @@ TEST_F(TableState, TableInfoCanShowThePanelAtOnce) {
   EXPECT_EQ(client.loop.TimerShuffle.Interval(), 300);
   EXPECT_TRUE(client.loop.TimerShuffle.Enabled());
   EXPECT_EQ(client.loop.ShuffleShown, -1);
-  EXPECT_EQ(client.dispatch.SeatChangePending, -1);
+  EXPECT_EQ(client.seating.SeatChangePending, -1);
   ASSERT_EQ(fake.web.visits.size(), 1);
   EXPECT_EQ(fake.web.visits[0].panel, platform::WebPanel::SeatChange);
-  EXPECT_EQ(client.dispatch.RoundPenaltyOff, -1) << "byte 11 = 0: no points lost";
+  EXPECT_EQ(client.hand.RoundPenaltyOff, -1) << "byte 11 = 0: no points lost";
   EXPECT_FALSE(form.lbwealth->Visible()) << "a wealth of 0 hides the label";
   EXPECT_FALSE(form.Imgwealth->Visible());
 }
 
 TEST_F(TableState, TableInfoInWatchModeOnlyClearsTheFlagsAndShowsTheWealth) {
   client.connection.WatchMode = -1;
-  client.dispatch.TableStateExpected = -1;
+  client.seating.TableStateExpected = -1;
   const double before = form.Time_Img->Top();
   Deliver(Info(1, 1, 7));
-  EXPECT_EQ(client.dispatch.TableStateExpected, 0);
-  EXPECT_EQ(client.dispatch.SeatChangePending, 0);
+  EXPECT_EQ(client.seating.TableStateExpected, 0);
+  EXPECT_EQ(client.seating.SeatChangePending, 0);
   EXPECT_EQ(form.Time_Img->Top(), before);
   EXPECT_FALSE(client.loop.TimerShuffle.Enabled());
   EXPECT_EQ(form.lbwealth->Caption(), "7");
@@ -123,7 +123,7 @@ TEST_F(TableState, TableEnteredMarksTheDealerStoresTheIdAndBringsTheTableUp) {
   EXPECT_FALSE(form.isMinimized());
   EXPECT_EQ(LobbyFrames(), QList<quint32>{SC_MINIMIZE_CMD});
   EXPECT_FALSE(form.ImgShuffle->Visible());
-  EXPECT_EQ(client.dispatch.TableStateExpected, -1);
+  EXPECT_EQ(client.seating.TableStateExpected, -1);
 
   struct Row {
     quint8 seat;
@@ -151,13 +151,13 @@ TEST_F(TableState, PlayersLeftOfOthersBreakTheTableUp) {
   RunPlugin();
   client.connection.Winsock1.Close();
   Deliver(Sub(1, 15 - 8));
-  EXPECT_EQ(client.dispatch.GameOver, -1);
-  EXPECT_EQ(client.dispatch.OthersSeated, 2);
+  EXPECT_EQ(client.hand.GameOver, -1);
+  EXPECT_EQ(client.seating.OthersSeated, 2);
   for (int side = 1; side <= 3; ++side) {
     EXPECT_TRUE(form.Nid(side).Caption().isEmpty()) << side;
     EXPECT_FALSE(form.OK(side).Visible()) << side;
     EXPECT_TRUE(client.table.SeatTable[side].AccountName.isEmpty());
-    EXPECT_EQ(client.dispatch.SeatInfo[side].Account, QString("acct%1").arg(side)) << "the account stays";
+    EXPECT_EQ(client.seating.SeatInfo[side].Account, QString("acct%1").arg(side)) << "the account stays";
   }
   EXPECT_EQ(Line(0), "右,退出了游戏！ 9:5:7");
   EXPECT_EQ(Line(1), "右,请退出重新开始游戏.");
@@ -189,10 +189,10 @@ TEST_F(TableState, PlayersLeftMasks) {
     SCOPED_TRACE(row.name);
     TableStateTable t;
     t.RunPlugin();
-    t.client.dispatch.OthersSeated = row.seatedBefore;
+    t.client.seating.OthersSeated = row.seatedBefore;
     t.Deliver(Sub(1, row.seat));
     EXPECT_EQ(t.fake.exit.ended, row.ends);
-    EXPECT_EQ(t.client.dispatch.OthersSeated, row.othersSeated);
+    EXPECT_EQ(t.client.seating.OthersSeated, row.othersSeated);
     if (row.ends) {
       EXPECT_EQ(t.pluginCalls, QStringList{"Exit 0"});
       EXPECT_EQ(t.LobbyFrames(), QList<quint32>{SC_RESTORE_CMD}) << "the table had minimised the lobby";
@@ -200,7 +200,7 @@ TEST_F(TableState, PlayersLeftMasks) {
     } else if (row.seat != 15) {
       EXPECT_TRUE(t.Line(0).startsWith(row.names + "退出了游戏！"));
     } else {
-      EXPECT_EQ(t.client.dispatch.GameOver, 0);
+      EXPECT_EQ(t.client.hand.GameOver, 0);
       EXPECT_EQ(t.form.Nid(1).Caption(), "[] 左");
     }
   }
@@ -210,7 +210,7 @@ TEST_F(TableState, PlayersLeftWithoutALocalSeatLeavesAsForOthers) {
   for (SeatRecord& s : client.table.SeatTable) s.SeatBit = 0;
   Deliver(Sub(1, 15 - 1));
   EXPECT_FALSE(fake.exit.ended) << "seat bit 1 is not the local seat while none is known";
-  EXPECT_EQ(client.dispatch.GameOver, -1);
+  EXPECT_EQ(client.hand.GameOver, -1);
 }
 
 TEST_F(TableState, PlayersLeftInWatchModeEndsAfterTheBox) {
@@ -237,8 +237,8 @@ TEST_F(TableState, OutOfCoins) {
     SCOPED_TRACE(row.name);
     TableStateTable t;
     t.RunPlugin();
-    t.client.dispatch.WealthValue = 5;
-    t.client.dispatch.WealthPerSeat = {200, 3, 50, 9};
+    t.client.outcome.WealthValue = 5;
+    t.client.outcome.WealthPerSeat = {200, 3, 50, 9};
     t.client.loop.TimerKeepAlive.SetEnabled(true);
     t.Deliver(Sub(3, row.seat).Param(1, row.roomChange));
     EXPECT_EQ(t.Line(0), row.line);
@@ -250,10 +250,10 @@ TEST_F(TableState, OutOfCoins) {
     }
     ASSERT_TRUE(t.client.windows.frmOtherExit);
     EXPECT_EQ(t.client.windows.frmOtherExit->Label1->Caption(), row.notice);
-    EXPECT_EQ(t.client.dispatch.OthersSeated, 0);
+    EXPECT_EQ(t.client.seating.OthersSeated, 0);
     for (int side = 1; side <= 3; ++side) EXPECT_TRUE(t.form.Nid(side).Caption().isEmpty());
     EXPECT_EQ(t.pluginCalls, (QStringList{"Exit 0"})) << "shut down before the sides are cleared";
-    EXPECT_EQ(t.client.dispatch.WealthPerSeat, (std::array<int32_t, 4>{200, 0, 0, 0}));
+    EXPECT_EQ(t.client.outcome.WealthPerSeat, (std::array<int32_t, 4>{200, 0, 0, 0}));
     EXPECT_EQ(t.form.lbwealth->Caption(), "200");
     EXPECT_EQ(t.form.lbwealth->FontSize(), 12);
     EXPECT_FALSE(t.client.loop.TimerKeepAlive.Enabled());
@@ -270,8 +270,8 @@ TEST(WealthLabel, TheOutOfCoinsFormsSizesAtBothScales) {
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.scale << " " << r.smallest);
     LaidOutTable t(r.scale);
-    t.client.dispatch.WealthValue = 5;
-    t.client.dispatch.WealthPerSeat = {0, r.smallest, 0, 0};
+    t.client.outcome.WealthValue = 5;
+    t.client.outcome.WealthPerSeat = {0, r.smallest, 0, 0};
     UpdateWealthLabel(t.client, WealthForm::OutOfCoins);
     EXPECT_EQ(t.form.lbwealth->Caption(), QString::number(r.smallest));
     EXPECT_EQ(t.form.lbwealth->FontSize(), r.size);
@@ -281,9 +281,9 @@ TEST(WealthLabel, TheOutOfCoinsFormsSizesAtBothScales) {
 
 TEST_F(TableState, OutOfCoinsWhileTheResultsAreWithThePluginDefersItsShutdown) {
   RunPlugin();
-  client.dispatch.ResultShowState = 1;
+  client.outcome.ResultShowState = 1;
   Deliver(Sub(3, 15 - 4));
-  EXPECT_EQ(client.dispatch.PluginShutdownPending, -1);
+  EXPECT_EQ(client.outcome.PluginShutdownPending, -1);
   EXPECT_EQ(client.social.ItemPluginState, 1);
 }
 

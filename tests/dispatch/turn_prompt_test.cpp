@@ -70,7 +70,7 @@ TEST(TurnPrompt, AnswerStateButtonsAndCountdownByPrompt) {
     EXPECT_TRUE(t.client.loop.TurnCountdownActive);
     EXPECT_EQ(t.client.loop.TurnTicks, 0);
     EXPECT_EQ(in.HuButtonState[0], r.hu);
-    EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, r.zhahu);
+    EXPECT_EQ(t.client.hand.ZhahuNoticeArmed, r.zhahu);
     EXPECT_EQ(in.OfferedKongs, r.offeredKongs);
     EXPECT_EQ(in.DiscardAllowed, r.discardAfter);
     EXPECT_EQ(in.AnswerSent, local ? 0 : -1);

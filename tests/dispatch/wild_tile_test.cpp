@@ -68,7 +68,7 @@ TEST(WildTile, IndicatorTakenFromTheFrontAndHandSortedWithWildTilesFirst) {
   HandDispatchTable t(1.0f, 135);
   for (int16_t tile : {0x81, 0x29, 0x45, 0x29, 0x11}) t.Draw(0, tile);
   t.Dispatch(WildTile(0, 0x29, 0x28, 0));
-  EXPECT_EQ(t.client.dispatch.IndicatorWallPos, 4) << "the front before the command, after five draws";
+  EXPECT_EQ(t.client.hand.IndicatorWallPos, 4) << "the front before the command, after five draws";
   EXPECT_EQ(t.client.table.WallFront, 5);
   const SeatRecord& me = t.Seat(0);
   EXPECT_EQ(me.Slots[4].Tile, 0x29);
@@ -81,7 +81,7 @@ TEST(WildTile, IndicatorTakenFromTheFrontAndHandSortedWithWildTilesFirst) {
 TEST(WildTile, FrontAt135MovesOnTo0) {
   HandDispatchTable t(1.0f, 135);
   t.Dispatch(WildTile(0, 0x29, 0x28, 0));
-  EXPECT_EQ(t.client.dispatch.IndicatorWallPos, 135);
+  EXPECT_EQ(t.client.hand.IndicatorWallPos, 135);
   EXPECT_EQ(t.client.table.WallFront, 0);
 }
 
@@ -112,7 +112,7 @@ TEST(WildTile, RunAnimationWaitIsBounded) {
   EXPECT_LE(t.fake.clock.NowMs() - start, static_cast<qint64>(kWildRunWaitLimit * 1000) + 100);
   EXPECT_EQ(t.form.uc_lianWexGif->Action(), anigif::ActionStop);
   EXPECT_FALSE(t.form.img_lianWexBack->Visible());
-  EXPECT_EQ(t.client.dispatch.WildRunCount, 3);
+  EXPECT_EQ(t.client.hand.WildRunCount, 3);
   ASSERT_FALSE(*t.form.lianwexImg->Picture() == *t.form.wexalImg->Picture());
   EXPECT_TRUE(*t.form.WeXal->Picture() == *t.form.lianwexImg->Picture()) << "the run panel picture";
 }

@@ -14,13 +14,13 @@ struct RevealWindow : HandTable {
     InstallHandInput(client);
     form.resize(1024, 768);
     form.show();
-    client.dispatch.TableInputEnabled = -1;
+    client.hand.TableInputEnabled = -1;
     client.results.WinnerSide = 1;
   }
   // Names wall tiles as the first reveal message does, with the back at `back` and the front at
   // `front`; the indicator lies on the back stack.
   void NameWall(int16_t back, int16_t front, std::vector<int16_t> tiles) {
-    DispatchState& d = client.dispatch;
+    HandState& d = client.hand;
     client.table.WallBack = back;
     client.table.WallFront = front;
     d.IndicatorWallPos = 60;
@@ -55,7 +55,7 @@ TEST_F(RevealTable, NothingTurnsUpWithoutAWinnerOrAfterATimeOut) {
   EXPECT_TRUE(InRow(44, 0));
   EXPECT_EQ(PictureOf(44), TilePicture(PictureIndex(0, 0x11)));
   EXPECT_EQ(Img(44).Width(), 45);
-  EXPECT_EQ(client.dispatch.WallRevealPositions[0], -1);
+  EXPECT_EQ(client.hand.WallRevealPositions[0], -1);
 }
 
 TEST_F(RevealTable, AHiddenKongTileTurnsUpInItsSidesViewAndIsNoWallClick) {
@@ -67,7 +67,7 @@ TEST_F(RevealTable, AHiddenKongTileTurnsUpInItsSidesViewAndIsNoWallClick) {
   EXPECT_EQ(PictureOf(44), TilePicture(PictureIndex(2, 0x23)));
   EXPECT_EQ(At(44), before);
   EXPECT_EQ(client.results.HiddenKongs[0].Image, -1);
-  EXPECT_EQ(client.dispatch.WallRevealPositions[0], 44);
+  EXPECT_EQ(client.hand.WallRevealPositions[0], 44);
   Press(44);  // the second press finds no kong and turns up the wall tile
   EXPECT_TRUE(InRow(44, 0));
 }
@@ -89,7 +89,7 @@ TEST_F(RevealTable, TheBackStackDropsInEitherOrder) {
     RevealWindow t;
     t.NameWall(r.back, 100, {0x11, 0x12});
     const QPointF target = t.At(r.indicatorTakes);
-    for (int i : r.order) t.Press(t.client.dispatch.WallRevealPositions[static_cast<size_t>(i)]);
+    for (int i : r.order) t.Press(t.client.hand.WallRevealPositions[static_cast<size_t>(i)]);
     EXPECT_EQ(t.At(60), target);
     EXPECT_TRUE(t.InRow(r.back, 0));
   }
@@ -140,7 +140,7 @@ TEST_F(RevealTable, AClickOnAnUnnamedWallTileOrAPositionOfImageZeroAtTheRow) {
   Press(0);
   EXPECT_TRUE(InRow(0, 0));
   // An out-of-range indicator skips only its own step.
-  client.dispatch.IndicatorWallPos = 500;
+  client.hand.IndicatorWallPos = 500;
   Press(1);
   EXPECT_TRUE(InRow(1, 1));
 }

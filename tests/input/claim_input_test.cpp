@@ -24,7 +24,7 @@ struct ClaimTable : HandTable {
     form.show();
     DealHand(hand.size() == 14 ? 0 : 1, hand);
     client.input.ButtonLatch[2] = -1;
-    client.dispatch.TableInputEnabled = -1;
+    client.hand.TableInputEnabled = -1;
     client.loop.TurnTimeout = 15;
     Sent();
   }
@@ -108,7 +108,7 @@ TEST(ClaimButtons, GatesOfTheClick) {
   };
   const Row rows[] = {
       {"a button the prompt did not offer", [](ClaimTable& t) { t.client.input.ClaimButtonState[1] = 0; }},
-      {"table input off", [](ClaimTable& t) { t.client.dispatch.TableInputEnabled = 0; }},
+      {"table input off", [](ClaimTable& t) { t.client.hand.TableInputEnabled = 0; }},
       {"the prompt answered", [](ClaimTable& t) { t.client.input.State = InputAnswered; }},
       {"the prompt timed out", [](ClaimTable& t) { t.client.input.State = InputTimedOut; }},
   };
@@ -198,18 +198,18 @@ TEST(ClaimButtons, TheThreeHuModes) {
     EXPECT_EQ(t.client.loop.TurnCountdownActive, fourteen);
     EXPECT_EQ(t.client.input.DiscardAllowed, fourteen ? -1 : 0);
     EXPECT_TRUE(t.NoticeShown());
-    EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, -1);
+    EXPECT_EQ(t.client.hand.ZhahuNoticeArmed, -1);
     EXPECT_EQ(t.client.input.State, InputAnswered);
   }
   {
     SCOPED_TRACE("refused while the table is minimised");
     ClaimTable t(kPairHand);
     t.Prompt(ActionPass | ActionHu, true);
-    t.client.dispatch.ZhahuNoticeArmed = 0;
+    t.client.hand.ZhahuNoticeArmed = 0;
     t.form.setWindowState(Qt::WindowMinimized);
     t.ClickButton(3);
     EXPECT_FALSE(t.NoticeShown());
-    EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, 0) << "left as it was";
+    EXPECT_EQ(t.client.hand.ZhahuNoticeArmed, 0) << "left as it was";
   }
   {
     SCOPED_TRACE("refused with the peng offered");
@@ -236,13 +236,13 @@ TEST(ClaimButtons, TheThreeHuModes) {
     EXPECT_EQ(t.Sent().size(), 1) << "the peng stays live";
     EXPECT_FALSE(t.NoticeShown()) << "the peng hides the notice";
 
-    t.client.dispatch.ZhahuNoticeArmed = -1;
+    t.client.hand.ZhahuNoticeArmed = -1;
     ShowZhahuNotice(t.client);
     QTest::mouseClick(t.client.results.frmZhahu->Label1, Qt::LeftButton);
     EXPECT_TRUE(t.NoticeShown()) << "the text takes no click";
     QTest::mouseClick(t.client.results.frmZhahu->Image1, Qt::LeftButton);
     EXPECT_FALSE(t.NoticeShown());
-    EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, 0);
+    EXPECT_EQ(t.client.hand.ZhahuNoticeArmed, 0);
   }
 }
 

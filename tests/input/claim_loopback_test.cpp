@@ -17,7 +17,7 @@ struct LoopbackClaims : HandLoopback, ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(LogIn()) << "the login";
     Client& c = table.client;
-    c.dispatch.TableInputEnabled = -1;
+    c.hand.TableInputEnabled = -1;
     c.loop.TurnTimeout = 15;
     SeatBySide();
   }

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "core/ini_file.h"
+#include "core/product_address.h"
 #include "input/control_buttons.h"
 #include "net/packet_codec.h"
 #include "results/hero_board.h"
@@ -69,9 +70,9 @@ TEST_F(Buttons, StartTwiceSendsOneTableReady) {
 }
 
 TEST_F(Buttons, StartWithASeatChangeClearsTheSeatsAndCyclesTheCaptions) {
-  client.dispatch.SeatChangePending = -1;
-  client.dispatch.SeatChangeOnReady = -1;
-  client.dispatch.SeatChangePage = "http://127.0.0.1/change";
+  client.seating.SeatChangePending = -1;
+  client.seating.SeatChangeOnReady = -1;
+  client.seating.SeatChangePage = "http://127.0.0.1/change";
   client.loop.ShuffleCaptions = {"a", "b", "c", "d"};
   Click(2);
   EXPECT_EQ(Sent().size(), 1);
@@ -82,11 +83,11 @@ TEST_F(Buttons, StartWithASeatChangeClearsTheSeatsAndCyclesTheCaptions) {
   EXPECT_TRUE(client.loop.TimerShuffle.Enabled());
   ASSERT_FALSE(fake.web.visits.isEmpty());
   EXPECT_EQ(fake.web.visits.last().address, QUrl("http://127.0.0.1/change"));
-  EXPECT_EQ(client.dispatch.SeatChangePending, 0);
+  EXPECT_EQ(client.seating.SeatChangePending, 0);
 }
 
 TEST_F(Buttons, StartAfterTheGameEndsGoesBackToTheLobbyOrEnds) {
-  client.dispatch.GameOver = -1;
+  client.hand.GameOver = -1;
   Click(2);
   EXPECT_TRUE(Sent().isEmpty());
   EXPECT_TRUE(form.isMinimized());
@@ -94,7 +95,7 @@ TEST_F(Buttons, StartAfterTheGameEndsGoesBackToTheLobbyOrEnds) {
   EXPECT_EQ(fake.lobby.frames.last().wparam, 0xF120u);
 
   ButtonsTable gone;
-  gone.client.dispatch.GameOver = -1;
+  gone.client.hand.GameOver = -1;
   gone.fake.lobby.present = false;
   gone.Click(2);
   EXPECT_TRUE(gone.fake.exit.ended);
@@ -110,7 +111,7 @@ TEST_F(Buttons, HoverBeforeTheFirstHandShowsTheStartPictureAndTheTooltip) {
 }
 
 TEST_F(Buttons, HoverAfterAHandShowsTheContinuePicture) {
-  client.dispatch.HandsPlayed = 1;
+  client.hand.HandsPlayed = 1;
   Hover(2);
   EXPECT_EQ(form.AnNiu(2).PictureId(), 108);
 }
@@ -139,7 +140,7 @@ TEST_F(Buttons, TheRulesPageOpensItsAddress) {
   settings.INIFileName(folder.path() + "/client.ini");
   settings.WriteIniKey("settings", "RulesPage", "http://rules.example/gameinfo/mj/index.php");
   Click(7);
-  EXPECT_EQ(shell.opened, QStringList({client.dispatch.ProductAddress + "/gameinfo/mj/index.php",
+  EXPECT_EQ(shell.opened, QStringList({ProductAddress() + "/gameinfo/mj/index.php",
                                        "http://rules.example/gameinfo/mj/index.php"}));
 }
 

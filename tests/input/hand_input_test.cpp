@@ -22,7 +22,7 @@ struct InputTable : HandTable {
     form.show();
     DealHand(0, kHand);
     client.input.ButtonLatch[2] = -1;
-    client.dispatch.TableInputEnabled = -1;
+    client.hand.TableInputEnabled = -1;
     client.input.DiscardAllowed = -1;
   }
   int Row(int k) const { return client.table.SeatTable[0].FirstConcealed + k; }
@@ -108,7 +108,7 @@ TEST(HandHover, OverTheTableTheControlButtonsLoseTheirHoverPictures) {
   for (int16_t played : {int16_t(0), int16_t(1)}) {
     SCOPED_TRACE(played);
     InputTable t;
-    t.client.dispatch.HandsPlayed = played;
+    t.client.hand.HandsPlayed = played;
     t.client.input.NotYetStarted = -1;
     const auto& pictures = t.client.display.ButtonPictures;
     for (int i : {0, 2, 5}) {
@@ -321,8 +321,8 @@ TEST(HandDiscard, GatesOfThePress) {
     SCOPED_TRACE(r.name);
     InputTable t;
     t.client.input.State = r.state;
-    t.client.dispatch.TableInputEnabled = r.inputEnabled;
-    t.client.dispatch.ZhahuNoticeArmed = -1;
+    t.client.hand.TableInputEnabled = r.inputEnabled;
+    t.client.hand.ZhahuNoticeArmed = -1;
     t.ShowPassButton();
     t.Sent();
     t.Press(t.HandImg(0), Qt::LeftButton);
@@ -330,7 +330,7 @@ TEST(HandDiscard, GatesOfThePress) {
     EXPECT_TRUE(t.Sent().isEmpty());
     EXPECT_EQ(t.Seat(0).ConcealedCount, 14);
     EXPECT_EQ(t.client.input.DiscardAllowed, -1);
-    EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, r.zhahuClosed ? 0 : -1);
+    EXPECT_EQ(t.client.hand.ZhahuNoticeArmed, r.zhahuClosed ? 0 : -1);
   }
 }
 

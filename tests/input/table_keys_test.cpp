@@ -124,10 +124,10 @@ TEST_F(KeysTable, EscTogglesTheExitDialogWithItsPenaltyLine) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     KeysWindow t;
-    t.client.dispatch.HandInProgress = r.inHand;
+    t.client.hand.HandInProgress = r.inHand;
     t.client.connection.WatchMode = r.watch;
-    t.client.dispatch.HandsPlayed = r.handsPlayed;
-    t.client.dispatch.RoundPenaltyOff = r.penaltyOff;
+    t.client.hand.HandsPlayed = r.handsPlayed;
+    t.client.hand.RoundPenaltyOff = r.penaltyOff;
     HeroWindow(t.client).show();
     QTest::keyClick(t.Pic1(), Qt::Key_Escape);
     ASSERT_TRUE(t.ExitShown());

@@ -45,7 +45,7 @@ struct ReconnectClient {
   // What the main loop's connection watch does once it sees the loss while logged in.
   void LossSeen() {
     ASSERT_NE(client.connection.Winsock1.State(), platform::sckConnected);
-    client.dispatch.TableInputEnabled = 0;
+    client.hand.TableInputEnabled = 0;
     client.loop.WatchConnection = false;
     client.loop.WatchTicks = 0;
     LoadReconnectForm(client);

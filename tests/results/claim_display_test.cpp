@@ -118,7 +118,7 @@ TEST(ClaimBubble, WordsOfTheSingleTileKong) {
 TEST(ClaimVoiceName, OnlyDigitsMakeAName) {
   ClaimShow t;
   t.client.sound.VoiceFolder = "/v/";
-  PlayerInfo& p = t.client.dispatch.SeatInfo[2];
+  PlayerInfo& p = t.client.seating.SeatInfo[2];
   p.VoiceSet = "27";
   p.VoiceNumber = "10";
   p.Sex = 1;
@@ -560,7 +560,7 @@ struct ClaimSound : ClaimShow {
     client.sound.FunctionSoundsOn = -1;
     client.sound.VoiceFolder = dir.path() + "/";
     client.sound.SoundFiles[SoundDiscard] = dir.path() + "/dapai.wav";
-    for (PlayerInfo& p : client.dispatch.SeatInfo) {
+    for (PlayerInfo& p : client.seating.SeatInfo) {
       p.VoiceSet = "27";
       p.VoiceNumber = "10";
       p.Sex = 1;
@@ -617,7 +617,7 @@ TEST(ClaimSounds, TheVoiceTheChannelPlays) {
 TEST(ClaimWinner, TheNoticeIsItsPanelWithTheTextAndTheCloseBox) {
   forms::InstallFontSubstitutions();
   ClaimShow t;
-  t.client.dispatch.ZhahuNoticeArmed = -1;
+  t.client.hand.ZhahuNoticeArmed = -1;
   ShowZhahuNotice(t.client);
   ZhahuNotice& n = *t.client.results.frmZhahu;
   const QImage panel = DesignPicture("zhahu.gif");
@@ -643,10 +643,10 @@ TEST(ClaimWinner, TheNoticeIsItsPanelWithTheTextAndTheCloseBox) {
 
   QTest::mouseClick(n.Label1, Qt::LeftButton);
   EXPECT_TRUE(n.isVisible()) << "a click on the text leaves the notice up";
-  EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, -1);
+  EXPECT_EQ(t.client.hand.ZhahuNoticeArmed, -1);
   QTest::mouseClick(&n, Qt::LeftButton, {}, QPoint(20, 50));
   EXPECT_FALSE(n.isVisible()) << "a click on the panel hides it";
-  EXPECT_EQ(t.client.dispatch.ZhahuNoticeArmed, 0);
+  EXPECT_EQ(t.client.hand.ZhahuNoticeArmed, 0);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(HandArchive, ShortBoardOverALongOneAndLineBreaks) {
   ScoreBoard& b = t.Score();
   b.State(7).Clear();
   b.State(7).AddItem("only");
-  t.client.dispatch.SeatDisplay[0][1] = QStringLiteral("evil\r\n[juNum:9]\nx=1") + QChar(0) + QStringLiteral("y");
+  t.client.seating.SeatDisplay[0][1] = QStringLiteral("evil\r\n[juNum:9]\nx=1") + QChar(0) + QStringLiteral("y");
   SaveHandResult(t.client, 3);
   EXPECT_EQ(t.Key("juNum:3", "count( 7 )"), "1");
   EXPECT_EQ(t.Key("juNum:3", "count( 7 )( 5 )"), "l7.5") << "the longer board's keys stay";
@@ -171,12 +171,12 @@ QStringList AsReadBack(const QStringList& lines) {
 TEST(HandArchive, ADoubleClickReopensTheHandTheLineLists) {
   ArchiveTable t;
   // A board before any hand start is stored and listed under hand 0.
-  t.client.dispatch.HandsPlayed = 0;
+  t.client.hand.HandsPlayed = 0;
   t.Win(0, 1, 1, 5);
   ShowHandResult(t.client);
   std::vector<QStringList> boards(2);
   for (int i = 0; i < 8; ++i) boards[0] << AsReadBack(t.Lines(i)) << "|";
-  t.client.dispatch.HandsPlayed = 1;
+  t.client.hand.HandsPlayed = 1;
   t.Win(2, 3, 3, 40);
   ShowHandResult(t.client);
   for (int i = 0; i < 8; ++i) boards[1] << AsReadBack(t.Lines(i)) << "|";

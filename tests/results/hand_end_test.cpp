@@ -35,9 +35,9 @@ struct HandEnd : HandTable {
     DealHand(0, kLocal);
     InstallMainLoopTimers(client);
     client.loop.TimerBong.SetEnabled(true);
-    client.dispatch.TableInputEnabled = -1;
+    client.hand.TableInputEnabled = -1;
     client.connection.SessionBytes = {0xAB, 0xCD};
-    client.dispatch.HandsPlayed = 2;
+    client.hand.HandsPlayed = 2;
   }
   // The reveal messages, then what the four hand-score and sixteen result-items messages set:
   // side 2 wins 24 on side 1's discard.
@@ -47,15 +47,15 @@ struct HandEnd : HandTable {
     client.table.LastDiscardTile = 0x26;
     for (int side = 1; side <= 3; ++side)
       for (const auto& w : kWords) RevealHand(client, Bit(side), w);
-    DispatchState& d = client.dispatch;
+    OutcomeState& d = client.outcome;
     const double scores[4] = {0, -24, 24, 0};
     for (int s = 0; s < 4; ++s) {
-      PlayerInfo& info = d.SeatInfo[size_t(s)];
+      PlayerInfo& info = client.seating.SeatInfo[size_t(s)];
       info.Nickname = QStringLiteral("玩家%1号").arg(s + 1);
       info.BracketText = QStringLiteral("新手");
       info.Coins = 500;
-      d.SeatDisplay[0][size_t(s)] = info.Nickname;
-      d.SeatDisplay[1][size_t(s)] = QString::number(s * 5);
+      client.seating.SeatDisplay[0][size_t(s)] = info.Nickname;
+      client.seating.SeatDisplay[1][size_t(s)] = QString::number(s * 5);
       d.HandScores[size_t(s)] = scores[s];
       d.HandSubtotals[size_t(s)] = std::abs(scores[s]) / 3;
       client.table.SeatTable[size_t(s)].CoinResult = int64_t(scores[s]);
@@ -114,7 +114,7 @@ TEST(HandEnd, TheBoardShowsIsArchivedAndTheCountdownReadiesThePlayer) {
       EXPECT_TRUE(score.grab().save(out.filePath("results-board.png"), "PNG"));
       HeroBoard& hero = HeroWindow(t.client);
       for (int s = 0; s < 4; ++s) {
-        hero.ID(s).SetCaption(t.client.dispatch.SeatDisplay[0][size_t(s)]);
+        hero.ID(s).SetCaption(t.client.seating.SeatDisplay[0][size_t(s)]);
         LoadResourcePicture(t.client, t.client.display.FacePictures[size_t(s * 5)], "GIF", &hero.Tou(s));
       }
       ShowAllHandsBoard(t.client);

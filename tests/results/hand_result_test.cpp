@@ -22,7 +22,7 @@ QStringList Blanks(int n) {
 struct OrdinaryWin : ResultsTable {
   OrdinaryWin() {
     Win(1, 2, 3, 40);
-    DispatchState& d = client.dispatch;
+    OutcomeState& d = client.outcome;
     d.ResultItems[1][3] = 1;
     d.ResultItems[1][10] = 1;
     d.ResultItems[3][6] = 1;
@@ -58,7 +58,7 @@ TEST(HandResult, OrdinaryWinColumnsCountersAndAllHandsBoard) {
   EXPECT_EQ(t.Lines(5), QStringList{"最终分：40金币"});
   EXPECT_EQ(t.Lines(7), QStringList{"最终分：-40金币"});
 
-  const auto& info = t.client.dispatch.SeatInfo;
+  const auto& info = t.client.seating.SeatInfo;
   EXPECT_EQ(info[1].Coins, 1040);
   EXPECT_EQ(info[1].Points, 90);
   EXPECT_EQ(info[1].Wins, 1);
@@ -66,7 +66,7 @@ TEST(HandResult, OrdinaryWinColumnsCountersAndAllHandsBoard) {
   EXPECT_EQ(info[3].Losses, 1);
   EXPECT_EQ(info[0].Losses, 1) << "a zero score with a zero coin result is a loss";
   EXPECT_EQ(t.form.Cash(1).Caption(), "1040金币");
-  EXPECT_EQ(t.client.dispatch.HandSubtotals[3], -20) << "the subtotal keeps its sign";
+  EXPECT_EQ(t.client.outcome.HandSubtotals[3], -20) << "the subtotal keeps its sign";
 
   HeroBoard& hero = t.Hero();
   EXPECT_EQ(t.HeroLines(*hero.Num), QStringList{"           1"});
@@ -90,7 +90,7 @@ TEST(HandResult, OrdinaryWinColumnsCountersAndAllHandsBoard) {
   EXPECT_EQ(t.client.loop.Countdown, 15);
   EXPECT_TRUE(t.form.Number->Visible());
   EXPECT_EQ(t.form.Number->ForeColor(), QColor(0, 255, 0));
-  EXPECT_EQ(t.client.dispatch.ResultShowState, 2);
+  EXPECT_EQ(t.client.outcome.ResultShowState, 2);
   EXPECT_TRUE(QFile::exists(t.ArchivePath()));
 }
 
@@ -141,8 +141,8 @@ const EdgeCase kEdgeCases[] = {
     {"all scores 0: no subtotal, the total, empty and cap lines still",
      [](ResultsTable& t) {
        t.Win(0, 1, 1, 0);
-       t.client.dispatch.DiceDoubling = 1;
-       t.client.dispatch.WealthValue = 5;
+       t.client.hand.DiceDoubling = 1;
+       t.client.outcome.WealthValue = 5;
      },
      [](ResultsTable& t) {
        for (int s = 0; s < 4; ++s) {
@@ -154,11 +154,11 @@ const EdgeCase kEdgeCases[] = {
     {"dice and wealth doubling lines",
      [](ResultsTable& t) {
        t.Win(0, 1, 1, 8);
-       t.client.dispatch.DiceDoubling = 1;
+       t.client.hand.DiceDoubling = 1;
        t.form.lblDifen->SetCaption("6");
-       t.client.dispatch.WealthValue = 5;
-       t.client.dispatch.WealthCaption = "2";
-       t.client.dispatch.ResultItems[1][13] = 2;
+       t.client.outcome.WealthValue = 5;
+       t.client.outcome.WealthCaption = "2";
+       t.client.outcome.ResultItems[1][13] = 2;
      },
      [](ResultsTable& t) {
        const QStringList l = t.Lines(1);
@@ -169,18 +169,18 @@ const EdgeCase kEdgeCases[] = {
     {"wild run 3 and 15",
      [](ResultsTable& t) {
        t.Win(0, 1, 1, 8);
-       t.client.dispatch.WildRunCount = 3;
+       t.client.hand.WildRunCount = 3;
      },
      [](ResultsTable& t) {
        EXPECT_EQ(t.Lines(2)[2], "   连Wex  ×8");
-       t.client.dispatch.WildRunCount = 15;
+       t.client.hand.WildRunCount = 15;
        ShowHandResult(t.client);
        EXPECT_TRUE(t.Lines(2).contains("   连Wex  ×32768")) << "no 16-bit overflow";
      }},
     {"cap codes 3 and 0, the five caps",
      [](ResultsTable& t) {
        t.Win(0, 1, 1, 8);
-       t.client.dispatch.CapCodes = {3, 0, 16, 4};
+       t.client.outcome.CapCodes = {3, 0, 16, 4};
        t.client.results.HandText = "ht";
      },
      [](ResultsTable& t) {
@@ -203,7 +203,7 @@ const EdgeCase kEdgeCases[] = {
        t.client.table.SeatTable[2].CoinResult = 5;
      },
      [](ResultsTable& t) {
-       const auto& info = t.client.dispatch.SeatInfo;
+       const auto& info = t.client.seating.SeatInfo;
        EXPECT_EQ(info[2].Wins, 1);
        EXPECT_EQ(info[3].Losses, 1);
        EXPECT_EQ(info[1].Coins, 0) << "coins floor at 0";
@@ -223,7 +223,7 @@ const EdgeCase kEdgeCases[] = {
            << "eight digits above 0xFFFFFF are cut off too";
        EXPECT_EQ(t.Score().State(0).ForeColor(), QColor(0, 0xFF, 0)) << "the later colour wins; no colour above 0xFFFFFF";
        EXPECT_EQ(t.Lines(4), QStringList{"最终分：108金币"});
-       EXPECT_EQ(t.client.dispatch.SeatInfo[0].Coins, 1108);
+       EXPECT_EQ(t.client.seating.SeatInfo[0].Coins, 1108);
        EXPECT_EQ(t.client.results.RunningTotals[0], 108);
        EXPECT_EQ(t.client.results.ScoreInfoAmounts[0], 0);
        EXPECT_TRUE(t.client.results.ScoreInfoNames[2].isEmpty());
@@ -271,7 +271,7 @@ const EdgeCase kEdgeCases[] = {
      [](ResultsTable& t) {
        t.Win(0, 1, 1, 0);
        t.client.results.WinnerSide = -1;
-       t.client.dispatch.HandScores = {0, -3, 0, 0};
+       t.client.outcome.HandScores = {0, -3, 0, 0};
        t.client.results.HandText = "ht";
      },
      [](ResultsTable& t) {
@@ -287,8 +287,8 @@ const EdgeCase kEdgeCases[] = {
      [](ResultsTable& t) {
        t.Win(0, 1, 1, 5);
        t.client.results.WinnerSide = -1;
-       t.client.dispatch.HandScores = {5, -10, 0, 5};
-       t.client.dispatch.ResultItems[3][0] = 1;
+       t.client.outcome.HandScores = {5, -10, 0, 5};
+       t.client.outcome.ResultItems[3][0] = 1;
      },
      [](ResultsTable& t) {
        EXPECT_EQ(t.client.results.WinnerSide, 3);
@@ -297,9 +297,9 @@ const EdgeCase kEdgeCases[] = {
     {"plug-in shut-down pending",
      [](ResultsTable& t) {
        t.Win(0, 1, 1, 5);
-       t.client.dispatch.PluginShutdownPending = -1;
+       t.client.outcome.PluginShutdownPending = -1;
      },
-     [](ResultsTable& t) { EXPECT_EQ(t.client.dispatch.ResultShowState, 0); }},
+     [](ResultsTable& t) { EXPECT_EQ(t.client.outcome.ResultShowState, 0); }},
 };
 
 TEST(HandResult, EdgeCases) {

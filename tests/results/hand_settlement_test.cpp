@@ -16,7 +16,7 @@ struct Settling {
 
   // Every seat starts with 100 coins, 50 points, 3 wins, 2 losses and a running total of 10.
   Settling() {
-    for (PlayerInfo& info : client.dispatch.SeatInfo) {
+    for (PlayerInfo& info : client.seating.SeatInfo) {
       info.Coins = 100;
       info.Points = 50;
       info.Wins = 3;
@@ -58,7 +58,7 @@ TEST(HandSettlement, WinnerSectionsAndEverySeatsCounters) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Settling t;
-    DispatchState& d = t.client.dispatch;
+    OutcomeState& d = t.client.outcome;
     t.client.results.WinnerSide = r.named_winner;
     d.ResultItems[size_t(r.pattern_side)][0] = int16_t(r.pattern);
     d.HandScores = r.scores;
@@ -85,17 +85,17 @@ TEST(HandSettlement, WinnerSectionsAndEverySeatsCounters) {
     }
     // Settling only reads.
     EXPECT_EQ(t.client.results.WinnerSide, r.named_winner);
-    EXPECT_EQ(d.SeatInfo[0].Coins, 100);
+    EXPECT_EQ(t.client.seating.SeatInfo[0].Coins, 100);
     EXPECT_EQ(d.HandSubtotals, r.subtotals);
   }
 }
 
 TEST(HandSettlement, TheItemRewardCountsWhereItsTextIs) {
   Settling t;
-  DispatchState& d = t.client.dispatch;
+  SeatingState& d = t.client.seating;
   ResultsState& r = t.client.results;
   r.WinnerSide = 0;
-  d.HandScores = {150, 0, 0, -150};
+  t.client.outcome.HandScores = {150, 0, 0, -150};
   r.ScoreInfoTexts[3] = QStringLiteral("gift");
   r.ScoreInfoAmounts = {0, 9, 0, 5};  // side 1's amount has no text: it does not count
   r.ScoreInfoNames[0] = QStringLiteral("chest");
@@ -116,7 +116,7 @@ TEST(HandSettlement, TheItemRewardCountsWhereItsTextIs) {
   EXPECT_EQ(d.SeatInfo[3].Points, 1);
   EXPECT_EQ(d.SeatInfo[0].Wins, 4);
   EXPECT_EQ(d.SeatInfo[3].Losses, 3);
-  EXPECT_EQ(d.HandScores, (Four{150, 0, 0, -145}));
+  EXPECT_EQ(t.client.outcome.HandScores, (Four{150, 0, 0, -145}));
   EXPECT_EQ(r.RunningTotals, (Four{160, 10, 10, -135}));
   EXPECT_EQ(r.ScoreInfoAmounts, (Four{0, 9, 0, 0})) << "only the spent reward is cleared";
   EXPECT_TRUE(r.ScoreInfoTexts[3].isEmpty());

@@ -46,7 +46,7 @@ TEST(HuItems, PatternAndFanLines) {
     SCOPED_TRACE(c.name);
     ResultsTable t;
     ScoreWindow(t.client);
-    auto& items = t.client.dispatch.ResultItems;
+    auto& items = t.client.outcome.ResultItems;
     for (int k = 1; k <= 10; ++k) items[2][size_t(k)] = c.fans[size_t(k)];
     items[2][0] = int16_t(c.pattern);
     items[1][0] = int16_t(c.winnerPattern);
@@ -84,7 +84,7 @@ TEST(HuItems, ThePatternTableAsAWhole) {
     if (code == 8) continue;  // the server's own name
     SCOPED_TRACE(code);
     board.State(0).Clear();
-    t.client.dispatch.ResultItems[2][0] = int16_t(code);
+    t.client.outcome.ResultItems[2][0] = int16_t(code);
     AddHuItems(t.client, 0, 2);
     const auto it = texts.find(code);
     EXPECT_EQ(t.Lines(0), it == texts.end() ? QStringList{} : QStringList({it->second + "7", ""}));
@@ -94,10 +94,10 @@ TEST(HuItems, ThePatternTableAsAWhole) {
 TEST(HuItems, PatternEightAndBadArguments) {
   ResultsTable t;
   ScoreWindow(t.client);
-  t.client.dispatch.ResultItems[1][0] = 8;
+  t.client.outcome.ResultItems[1][0] = 8;
   t.client.results.PatternText = QStringLiteral("   天胡自创");
   t.client.results.WinnerSide = -1;
-  t.client.dispatch.ResultItems[1][6] = 1;
+  t.client.outcome.ResultItems[1][6] = 1;
   AddHuItems(t.client, 3, 1);
   EXPECT_EQ(t.Lines(3), (QStringList{"   天胡自创", "", "   点炮"})) << "no winner: the discarder without a fan";
   AddHuItems(t.client, 4, 1);

@@ -17,21 +17,21 @@ struct ResultsTable : LaidOutTable {
     form.move(0, 0);
     form.show();
     for (int s = 0; s < 4; ++s) {
-      PlayerInfo& info = client.dispatch.SeatInfo[size_t(s)];
+      PlayerInfo& info = client.seating.SeatInfo[size_t(s)];
       info.Nickname = QStringLiteral("p%1").arg(s);
       info.BracketText = QStringLiteral("b%1").arg(s);
       info.Coins = 1000;
       info.Points = 50;
-      client.dispatch.SeatDisplay[0][size_t(s)] = info.Nickname;
-      client.dispatch.SeatDisplay[1][size_t(s)] = QString::number(s);
-      for (int k = 0; k < 16; ++k) client.dispatch.ResultItems[size_t(s)][size_t(k)] = 0;
-      client.dispatch.ResultItems[size_t(s)][13] = 1;  // coins
+      client.seating.SeatDisplay[0][size_t(s)] = info.Nickname;
+      client.seating.SeatDisplay[1][size_t(s)] = QString::number(s);
+      for (int k = 0; k < 16; ++k) client.outcome.ResultItems[size_t(s)][size_t(k)] = 0;
+      client.outcome.ResultItems[size_t(s)][13] = 1;  // coins
     }
-    client.dispatch.HandsPlayed = 1;
+    client.hand.HandsPlayed = 1;
   }
   // An ordinary win of side `winner` with pattern `pattern`; side `payer` pays `amount`, the others 0.
   void Win(int winner, int pattern, int payer, double amount) {
-    DispatchState& d = client.dispatch;
+    OutcomeState& d = client.outcome;
     client.results.WinnerSide = int16_t(winner);
     d.ResultItems[size_t(winner)][0] = int16_t(pattern);
     for (int s = 0; s < 4; ++s) {

@@ -79,7 +79,7 @@ QuietMinute RunQuietMinute(bool sleeps) {
   SeatedTable t(sleeps);
   Client& c = t.c();
   EXPECT_TRUE(t.LogIn());
-  c.dispatch.HandInProgress = -1;
+  c.hand.HandInProgress = -1;
   c.loop.TimerKeepAlive.SetEnabled(true);
   auto& clock = t.fake.clock;
   const int firesBefore = clock.Fires(&c.loop.TimerBong);
@@ -130,10 +130,10 @@ TEST(SleepingTick, WakesForTheSilenceResetOfAHand) {
     SeatedTable t(sleeps);
     Client& c = t.c();
     ASSERT_TRUE(t.LogIn());
-    c.dispatch.HandInProgress = -1;
+    c.hand.HandInProgress = -1;
     c.loop.SilenceCount = kSilenceLimit - 10;
     const qint64 start = t.fake.clock.NowMs();
-    while (c.dispatch.HandInProgress && t.fake.clock.NowMs() - start < 5000) t.fake.clock.Advance(1);
+    while (c.hand.HandInProgress && t.fake.clock.NowMs() - start < 5000) t.fake.clock.Advance(1);
     resetAfter.append(t.fake.clock.NowMs() - start);
     EXPECT_EQ(c.loop.SilenceCount, 0);
     EXPECT_FALSE(t.fake.exit.ended) << "the lobby is there: the table is reset";

@@ -143,7 +143,7 @@ TEST_F(MainLoopStepsTest, WhatTheBlinkAndBubbleStepsKeepIsPutBackByTheSleepingTi
 }
 
 TEST_F(MainLoopStepsTest, TurnCountdownStepsOnceASecondAndActsOnlyWhileWaiting) {
-  client.dispatch.TableInputEnabled = -1;
+  client.hand.TableInputEnabled = -1;
   client.loop.TurnCountdownActive = true;
   client.loop.Countdown = 7;
   client.loop.TurnTimeout = 8;
@@ -172,7 +172,7 @@ TEST_F(MainLoopStepsTest, TurnCountdownStepsOnceASecondAndActsOnlyWhileWaiting) 
 }
 
 TEST_F(MainLoopStepsTest, ReadyCountdownAtZeroReadiesEvenWhenTheTableIsPrepared) {
-  client.dispatch.TableInputEnabled = -1;
+  client.hand.TableInputEnabled = -1;
   client.loop.ReadyCountdownActive = true;
   client.loop.Countdown = 1;
   client.loop.TablePrepared = -1;
@@ -196,14 +196,14 @@ TEST_F(MainLoopStepsTest, ReadyCountdownAtZeroStartsASeatChangeThatWaitsForTheRe
   for (const Row& row : rows) {
     SCOPED_TRACE(row.onReady);
     ResetRings(client);
-    client.dispatch.TableInputEnabled = -1;
+    client.hand.TableInputEnabled = -1;
     client.loop.ReadyCountdownActive = true;
     client.loop.ReadyStepTime = -1e9;  // the previous step was long ago
     client.loop.Countdown = 0;
     client.loop.TablePrepared = -1;
     for (int k = 0; k < 4; ++k) client.table.SeatTable[k].SeatBit = static_cast<uint8_t>(1 << k);
-    client.dispatch.SeatChangePending = -1;
-    client.dispatch.SeatChangeOnReady = row.onReady;
+    client.seating.SeatChangePending = -1;
+    client.seating.SeatChangeOnReady = row.onReady;
     client.loop.ShuffleCaptions = {"a", "b", "c", "d"};
     client.loop.ShuffleIndex = 2;
     client.loop.ShuffleShown = 0;
@@ -222,7 +222,7 @@ TEST_F(MainLoopStepsTest, ReadyCountdownAtZeroStartsASeatChangeThatWaitsForTheRe
     EXPECT_EQ(form.LblShuffle->Caption(), row.changes ? "a" : "");
     EXPECT_EQ(client.loop.ShuffleShown, row.changes ? -1 : 0);
     EXPECT_EQ(client.loop.ShuffleIndex, row.changes ? 0 : 2);
-    EXPECT_EQ(client.dispatch.SeatChangePending, row.changes ? 0 : -1);
+    EXPECT_EQ(client.seating.SeatChangePending, row.changes ? 0 : -1);
   }
 }
 

@@ -123,7 +123,7 @@ TEST_F(MainLoopTest, PluginPacketsAreParkedOnlyWhileTheirHoldIsArmed) {
   };
   client.loop.Hold129Armed = -1;
   client.loop.Hold386Armed = -1;
-  client.dispatch.HandInProgress = -1;
+  client.hand.HandInProgress = -1;
   Packet a = plugin(129 * 8 + 7), b = plugin(386 * 8), c = plugin(0x8000 | (129 * 8));
   QueueRawPacket(client, a);
   QueueRawPacket(client, b);
@@ -250,14 +250,14 @@ TEST_F(MainLoopTest, KeepAliveEveryFiveSecondsWithTheSeatBit) {
 }
 
 TEST_F(MainLoopTest, LobbyQueriesAreAnsweredByTheHandState) {
-  client.dispatch.HandInProgress = -1;
+  client.hand.HandInProgress = -1;
   fake.lobby.onFrame(LobbyMsgBusy, 0, 0);
-  client.dispatch.HandInProgress = 0;
+  client.hand.HandInProgress = 0;
   fake.lobby.onFrame(LobbyMsgBusy, 0, 0);
   client.loop.LoginPending = -1;
   fake.lobby.onFrame(LobbyMsgEntered, 0, 0);
   client.loop.LoginPending = 0;
-  client.dispatch.HandInProgress = -1;
+  client.hand.HandInProgress = -1;
   fake.lobby.onFrame(LobbyMsgEntered, 0, 0);
   EXPECT_EQ(fake.lobby.Messages(),
             (QList<quint32>{LobbyMsgBusy, LobbyMsgFree, LobbyMsgLoggingIn, LobbyMsgBusy}));
@@ -273,10 +273,10 @@ TEST_F(MainLoopTest, EnteredBetweenHandsLeavesWithTheBarePacketAndResets) {
   ConnectAndLogIn();
   client.table.SeatTable[0].SeatBit = 8;
   client.connection.SessionBytes = {0x55, 0x66};
-  client.dispatch.SeatInfo[0].Nickname = "n";
-  client.dispatch.SeatInfo[0].UserId = 42;
+  client.seating.SeatInfo[0].Nickname = "n";
+  client.seating.SeatInfo[0].UserId = 42;
   client.table.SeatTable[2].HandX = 0;
-  client.dispatch.ResultShowState = 1;
+  client.outcome.ResultShowState = 1;
   fake.lobby.frames.clear();
   fake.lobby.onFrame(LobbyMsgEntered, 0, 0);
   ASSERT_TRUE(server.WaitForPackets(1));
@@ -288,21 +288,21 @@ TEST_F(MainLoopTest, EnteredBetweenHandsLeavesWithTheBarePacketAndResets) {
   EXPECT_EQ(client.connection.Winsock1.State(), platform::sckClosed);
   EXPECT_FALSE(client.loop.TimerBong.Enabled());
   EXPECT_EQ(client.input.ButtonLatch[2], -1);
-  EXPECT_TRUE(client.dispatch.SeatInfo[0].Nickname.isEmpty());
-  EXPECT_EQ(client.dispatch.SeatInfo[0].UserId, 42) << "the user id survives the reset";
+  EXPECT_TRUE(client.seating.SeatInfo[0].Nickname.isEmpty());
+  EXPECT_EQ(client.seating.SeatInfo[0].UserId, 42) << "the user id survives the reset";
   EXPECT_EQ(client.table.SeatTable[0].SeatBit, 0);
   EXPECT_EQ(client.table.SeatTable[2].HandX, 842) << "the table's layout is reset with it";
-  EXPECT_EQ(client.dispatch.ResultShowState, 0);
+  EXPECT_EQ(client.outcome.ResultShowState, 0);
 }
 
 TEST_F(MainLoopTest, FreeWhileNotConnectedSendsNothingAndStillResets) {
   client.loop.TablePrepared = -1;
-  client.dispatch.ResultShowState = 1;
+  client.outcome.ResultShowState = 1;
   fake.lobby.onFrame(LobbyMsgFree, 0, 0);
   fake.clock.Run(100);
   EXPECT_EQ(server.Connections(), 0);
   EXPECT_EQ(client.loop.TablePrepared, 0);
-  EXPECT_EQ(client.dispatch.ResultShowState, 1) << "the layout is not reset on this message";
+  EXPECT_EQ(client.outcome.ResultShowState, 1) << "the layout is not reset on this message";
   EXPECT_EQ(fake.lobby.Messages(), QList<quint32>{LobbyMsgFree});
 }
 
@@ -332,7 +332,7 @@ TEST_F(MainLoopTest, LeaveTableWaitsLongerAfterAReconnect) {
   LeaveTable(client);
   EXPECT_GT(fake.clock.NowMs() - t0, 400);
   EXPECT_LT(fake.clock.NowMs() - t0, 420);
-  client.dispatch.Reconnected = -1;
+  client.hand.Reconnected = -1;
   const qint64 t1 = fake.clock.NowMs();
   LeaveTable(client);
   EXPECT_GT(fake.clock.NowMs() - t1, 800);
@@ -345,13 +345,13 @@ namespace {
 TEST_F(MainLoopTest, ADropAfterTheLoginReconnectsFromTheWatchStep) {
   ConnectAndLogIn();
   client.loop.LoggedIn = -1;
-  client.dispatch.TableInputEnabled = -1;
+  client.hand.TableInputEnabled = -1;
   client.connection.SessionBytes = {0xAB, 0xCD};
   client.connection.TableId = 511;
   server.Close();
   ASSERT_TRUE(WaitUntil([&] { return !client.connection.Winsock1.Connected(); }));
   fake.clock.Run(50);
-  EXPECT_EQ(client.dispatch.TableInputEnabled, 0) << "input is off while the connection is down";
+  EXPECT_EQ(client.hand.TableInputEnabled, 0) << "input is off while the connection is down";
   EXPECT_TRUE(ReconnectFormLoaded(client));
   ASSERT_TRUE(TickUntil([&] { return client.loop.ConnectPending; }, 10000)) << "the reconnect's attempt";
   ASSERT_TRUE(WaitUntil([&] { return BothConnected() && server.Connections() == 2; }));
@@ -366,13 +366,13 @@ TEST_F(MainLoopTest, ADropAfterTheLoginReconnectsFromTheWatchStep) {
 
 TEST_F(MainLoopTest, ADropBeforeTheLoginIsAcceptedIsOnlyWatched) {
   ConnectAndLogIn();  // the login is sent, the server has not accepted it: LoggedIn stays 0
-  client.dispatch.TableInputEnabled = -1;
+  client.hand.TableInputEnabled = -1;
   server.Close();
   ASSERT_TRUE(WaitUntil([&] { return !client.connection.Winsock1.Connected(); }));
   fake.clock.Run(5000);
   EXPECT_FALSE(ReconnectFormLoaded(client)) << "no automatic reconnect";
   EXPECT_TRUE(client.loop.WatchConnection) << "the watch goes on, tick after tick";
-  EXPECT_EQ(client.dispatch.TableInputEnabled, -1);
+  EXPECT_EQ(client.hand.TableInputEnabled, -1);
   EXPECT_EQ(server.Connections(), 1);
   EXPECT_FALSE(fake.exit.ended);
 }
@@ -389,14 +389,14 @@ struct SilenceTest : MainLoopTest, ::testing::WithParamInterface<bool> {
 TEST_P(SilenceTest, AHandWithoutCommandsIsGivenUp) {
   const bool lobbyThere = GetParam();
   ConnectAndLogIn();
-  client.dispatch.HandInProgress = -1;
+  client.hand.HandInProgress = -1;
   constexpr qint64 kSilentMs = kSilenceLimit * 100;
   ASSERT_TRUE(DispatchDuringTheHand(1));
   fake.clock.Advance(kSilentMs / 2);
   ASSERT_TRUE(DispatchDuringTheHand(2)) << "a dispatched command starts the count again";
   fake.clock.Advance(kSilentMs - 60);
   EXPECT_TRUE(client.connection.Winsock1.Connected());
-  EXPECT_EQ(client.dispatch.HandInProgress, -1);
+  EXPECT_EQ(client.hand.HandInProgress, -1);
   EXPECT_FALSE(fake.exit.ended);
   fake.lobby.present = lobbyThere;
   fake.lobby.frames.clear();
@@ -404,7 +404,7 @@ TEST_P(SilenceTest, AHandWithoutCommandsIsGivenUp) {
   if (lobbyThere) {
     EXPECT_FALSE(fake.exit.ended);
     EXPECT_EQ(client.connection.Winsock1.State(), platform::sckClosed) << "the table is reset";
-    EXPECT_EQ(client.dispatch.HandInProgress, 0);
+    EXPECT_EQ(client.hand.HandInProgress, 0);
     ASSERT_FALSE(fake.lobby.frames.isEmpty());
     EXPECT_EQ(fake.lobby.frames[0].wparam, 0xF120u) << "the lobby window is restored";
   } else {

@@ -137,12 +137,12 @@ TEST_F(TableWindowTest, MinimisingHidesTheNoticeAndDisarmsIt) {
   Form_Load(client, QString::fromUtf8(kLine));
   form.setWindowState(Qt::WindowNoState);
   form.show();
-  client.dispatch.ZhahuNoticeArmed = -1;
+  client.hand.ZhahuNoticeArmed = -1;
   ShowZhahuNotice(client);
   ASSERT_TRUE(client.results.frmZhahu->isVisible());
   form.setWindowState(Qt::WindowMinimized);
   EXPECT_FALSE(client.results.frmZhahu->isVisible());
-  EXPECT_EQ(client.dispatch.ZhahuNoticeArmed, 0);
+  EXPECT_EQ(client.hand.ZhahuNoticeArmed, 0);
 }
 
 // The screen of this process comes from the offscreen platform's configfile (see CMakeLists): the

@@ -136,7 +136,7 @@ TEST_F(Bubbles, TheResizeHandlerHidesAndRetops) {
   Form_Resize(client);
   EXPECT_FALSE(b.isVisible());
   b.show();
-  client.dispatch.HandsPlayed = 1;
+  client.hand.HandsPlayed = 1;
   form.setWindowState(Qt::WindowNoState);
   Form_Resize(client);
   EXPECT_FALSE(b.isVisible());
@@ -151,7 +151,7 @@ struct Card : ::testing::TestWithParam<float> {
     InstallHandInput(table.client);  // the table picture's pointer handler hides the card
     InstallPlayerCard(table.client);
     for (int s = 0; s < 4; ++s) {
-      PlayerInfo& p = table.client.dispatch.SeatInfo[static_cast<size_t>(s)];
+      PlayerInfo& p = table.client.seating.SeatInfo[static_cast<size_t>(s)];
       p.Nickname = QStringLiteral("p%1").arg(s);
       p.Sex = 2;
       p.PlayerLocation = "北京";
@@ -207,7 +207,7 @@ TEST_P(Card, TheNineCaptionsStandInTheirRowsBesideTheValues) {
 
 TEST_P(Card, AnEmptySeatOrASecondPortraitOpensNothing) {
   MainForm& f = table.form;
-  table.client.dispatch.SeatInfo[3].Nickname.clear();
+  table.client.seating.SeatInfo[3].Nickname.clear();
   MoveOver(f.Tou(3));
   EXPECT_FALSE(card());
   MoveOver(f.Tou(1));
@@ -222,8 +222,8 @@ TEST_P(Card, TheStakeTooltipsShowTheirFactors) {
   MoveOver(*f.imgBeishu);
   MoveOver(*f.Imgwealth);
   EXPECT_TRUE(f.imgBeishu->ToolTipText().isEmpty()) << "doubling off leaves the tooltips";
-  table.client.dispatch.DiceDoubling = 1;
-  table.client.dispatch.WealthValue = 2;
+  table.client.hand.DiceDoubling = 1;
+  table.client.outcome.WealthValue = 2;
   MoveOver(*f.lblDifen);
   MoveOver(*f.lbwealth);
   EXPECT_EQ(f.imgBeishu->ToolTipText(), "骰子加倍 ×4");

@@ -15,8 +15,8 @@ struct ChatTable : LoopbackTable {
     if (!SeatAtTable()) return false;
     form.setWindowState(Qt::WindowNoState);
     form.show();
-    client.dispatch.TableInputEnabled = -1;
-    client.dispatch.TableActive = -1;
+    client.hand.TableInputEnabled = -1;
+    client.hand.TableActive = -1;
     server.ClearPackets();
     return true;
   }

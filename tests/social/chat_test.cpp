@@ -21,7 +21,7 @@ namespace {
 
 struct ChatSend : ChatTable, ::testing::Test {
   void SetUp() override { ASSERT_TRUE(Seated()); }
-  QString Nick(int side) { return client.dispatch.SeatInfo[static_cast<size_t>(side)].Nickname; }
+  QString Nick(int side) { return client.seating.SeatInfo[static_cast<size_t>(side)].Nickname; }
   int Bit(int side) { return client.table.SeatTable[static_cast<size_t>(side)].SeatBit; }
   void ClickPortrait(int side) { QTest::mouseClick(&form.Tou(side), Qt::LeftButton); }
   // Lets the lock of the last Enter run out.
@@ -148,19 +148,19 @@ TEST_F(ChatSend, EveryKeyInTheChatBoxReseedsTheSharedGeneratorFromTheSecondOfThe
 }
 
 TEST_F(ChatSend, PortraitsWithoutAPlayerOrBeforeInputChangeNothing) {
-  client.dispatch.SeatInfo[0].Nickname = "me";
+  client.seating.SeatInfo[0].Nickname = "me";
   ClickPortrait(0);
   EXPECT_TRUE(form.Chat->Text().isEmpty()) << "no whisper to oneself";
-  client.dispatch.SeatInfo[2].Nickname.clear();
+  client.seating.SeatInfo[2].Nickname.clear();
   ClickPortrait(2);
-  client.dispatch.TableInputEnabled = 0;
+  client.hand.TableInputEnabled = 0;
   ClickPortrait(1);
   EXPECT_TRUE(form.Chat->Text().isEmpty());
   EXPECT_TRUE(client.social.WhisperPrefix.isEmpty());
 }
 
 TEST_F(ChatSend, OnlyTheFirstHundredCharactersReachThePacket) {
-  client.dispatch.SeatInfo[0].Nickname = "ABCDEFGHIJ";
+  client.seating.SeatInfo[0].Nickname = "ABCDEFGHIJ";
   Type(QString(95, 'x'));
   Enter();
   ASSERT_TRUE(Sent(1));
@@ -349,7 +349,7 @@ TEST_F(QuickPhrases, AWhisperedPhraseCarriesTheBitAndClearsThePrefix) {
   QTest::mouseClick(form.imgword1, Qt::LeftButton);
   DoubleClick(1, 0);
   ASSERT_TRUE(Sent(1));
-  EXPECT_EQ(TextOf(server.Packets()[0]), "玩家一对" + client.dispatch.SeatInfo[1].Nickname + "说: 你好");
+  EXPECT_EQ(TextOf(server.Packets()[0]), "玩家一对" + client.seating.SeatInfo[1].Nickname + "说: 你好");
   EXPECT_EQ(Param(server.Packets()[0], 1), client.table.SeatTable[1].SeatBit);
   EXPECT_TRUE(form.Chat->Text().isEmpty());
   EXPECT_TRUE(client.social.WhisperPrefix.isEmpty());
@@ -383,10 +383,10 @@ TEST_F(QuickPhrases, AReceivedPhraseShowsTheReceiversOwnTextInABubble) {
   const quint8 top = client.table.SeatTable[2].SeatBit;
   ASSERT_TRUE(Serve(PacketBuilder(19).Seat(top).Param(0, 1).Param(3, 2).Gbk(16, "y")));
   EXPECT_FALSE(SpeakBoxOf(client, 2)) << "an empty phrase shows no bubble";
-  client.dispatch.TableActive = 0;
+  client.hand.TableActive = 0;
   ASSERT_TRUE(Serve(PacketBuilder(19).Seat(top).Param(0, 2).Param(3, 1).Gbk(16, "w")));
   EXPECT_FALSE(SpeakBoxOf(client, 2)) << "a table not in play: the line only";
-  client.dispatch.TableActive = -1;
+  client.hand.TableActive = -1;
   form.setWindowState(Qt::WindowMinimized);
   ASSERT_TRUE(Serve(PacketBuilder(19).Seat(top).Param(0, 2).Param(3, 1).Gbk(16, "z")));
   EXPECT_FALSE(SpeakBoxOf(client, 2)) << "minimised: the line only";
@@ -395,7 +395,7 @@ TEST_F(QuickPhrases, AReceivedPhraseShowsTheReceiversOwnTextInABubble) {
 }
 
 TEST_F(QuickPhrases, ThePhraseVoiceNamesTheSendersVoice) {
-  PlayerInfo& p = client.dispatch.SeatInfo[1];
+  PlayerInfo& p = client.seating.SeatInfo[1];
   p.VoiceSet = "27";
   p.VoiceNumber = "10";
   p.Sex = 1;

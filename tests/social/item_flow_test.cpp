@@ -53,11 +53,11 @@ struct FlowTable : PluginTable {
     InitItemPlugin(client);
     form.setWindowState(Qt::WindowNoState);
     form.show();
-    client.dispatch.HandInProgress = -1;
-    client.dispatch.HandsPlayed = 3;
-    client.dispatch.DrawnHandItemBoard = -1;
-    client.dispatch.ScoreInfoPending = -1;
-    client.dispatch.ScoreInfoReady = -1;
+    client.hand.HandInProgress = -1;
+    client.hand.HandsPlayed = 3;
+    client.outcome.DrawnHandItemBoard = -1;
+    client.outcome.ScoreInfoPending = -1;
+    client.outcome.ScoreInfoReady = -1;
     plugin->calls.clear();
   }
   // One main-loop tick of the plug-in step, 50 ms apart.
@@ -112,8 +112,8 @@ TEST(ScoreInfoWait, TheBoardWaitsTenSecondsAtMost) {
   EXPECT_EQ(t.plugin->CallsOf("GetScoreInfo").size(), 200) << "asked every tick for 9950 ms";
   t.Tick();
   EXPECT_TRUE(t.BoardShown()) << "shown without item info after 10 s";
-  EXPECT_EQ(t.client.dispatch.HandInProgress, 0);
-  EXPECT_EQ(t.client.dispatch.ScoreInfoPending, 0);
+  EXPECT_EQ(t.client.hand.HandInProgress, 0);
+  EXPECT_EQ(t.client.outcome.ScoreInfoPending, 0);
   EXPECT_EQ(t.plugin->CallsOf("InitShowNext").value(0).args, QStringList{"bool:0"});
 }
 
@@ -126,7 +126,7 @@ TEST(ScoreInfoWait, WithoutAnAnnouncementOrAPluginTheBoardComesAtOnce) {
   for (const Row& row : {Row{"not announced", false, true, 1}, Row{"plug-in stopped", true, false, 0}}) {
     SCOPED_TRACE(row.name);
     FlowTable t;
-    t.client.dispatch.ScoreInfoReady = row.ready ? -1 : 0;
+    t.client.outcome.ScoreInfoReady = row.ready ? -1 : 0;
     if (!row.running) t.client.social.ItemPluginState = PluginUnavailable;
     t.Tick();
     EXPECT_TRUE(t.BoardShown());
@@ -355,7 +355,7 @@ TEST(CoinCountUp, ALobbyFrameDuringTheFlightRunsAfterIt) {
 
 TEST(DrawnHandBoard, ColumnsTotalsArchiveAndCountdown) {
   FlowTable t;
-  t.client.dispatch.SeatInfo[1].Coins = 500;
+  t.client.seating.SeatInfo[1].Coins = 500;
   t.client.results.RunningTotals[1] = 20;
   t.client.results.ScoreInfoTexts = {"", "甲|乙|丙", "", ""};
   t.client.results.ScoreInfoAmounts = {9, 40, 0, 0};
@@ -376,15 +376,15 @@ TEST(DrawnHandBoard, ColumnsTotalsArchiveAndCountdown) {
   EXPECT_TRUE(t.client.loop.ReadyCountdownActive);
   EXPECT_EQ(t.client.loop.Countdown, 15);
   EXPECT_EQ(t.form.Number->Caption(), "15");
-  EXPECT_EQ(t.client.dispatch.ResultShowState, 2);
-  EXPECT_EQ(t.client.dispatch.HandInProgress, 0);
+  EXPECT_EQ(t.client.outcome.ResultShowState, 2);
+  EXPECT_EQ(t.client.hand.HandInProgress, 0);
 }
 
 TEST(DrawnHandBoard, BossKeyWatchModeAndAPendingShutdown) {
   FlowTable t;
   t.client.input.BossKeyActive = -1;
   t.client.connection.WatchMode = -1;
-  t.client.dispatch.PluginShutdownPending = -1;
+  t.client.outcome.PluginShutdownPending = -1;
   ShowDrawnHandResults(t.client);
   EXPECT_FALSE(t.BoardShown()) << "filled but not shown";
   EXPECT_EQ(t.Column(0), QStringList{"      黄  庄"});
@@ -392,7 +392,7 @@ TEST(DrawnHandBoard, BossKeyWatchModeAndAPendingShutdown) {
   EXPECT_FALSE(t.client.loop.ReadyCountdownActive) << "no countdown in watch mode";
   EXPECT_EQ(t.Line(1), "游戏将在15秒内开始");
   EXPECT_EQ(t.client.social.ItemPluginState, PluginStopped);
-  EXPECT_EQ(t.client.dispatch.ResultShowState, 0);
+  EXPECT_EQ(t.client.outcome.ResultShowState, 0);
 }
 
 }  // namespace

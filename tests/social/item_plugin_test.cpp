@@ -70,7 +70,7 @@ TEST(ItemPluginHost, StartStates) {
       {"Initdll fails", answer("INITDLL", [](mj_var*, int32_t, mj_var*) { return 5; }), PluginUnavailable, 0, true},
       {"GetBaoInfo fails", answer("getbaoinfo", [](mj_var*, int32_t, mj_var*) { return 1; }), PluginUnavailable, 0, true},
       {"no Initdll method", [](PluginTable& t) { t.Plugin().SetMethods({"GetBaoInfo"}); }, PluginUnavailable, 0, true},
-      {"no connection", [](PluginTable& t) { t.Plugin(); t.client.dispatch.TableInputEnabled = 0; },
+      {"no connection", [](PluginTable& t) { t.Plugin(); t.client.hand.TableInputEnabled = 0; },
        PluginUnavailable, 0, false},
       {"no library", [](PluginTable&) {}, PluginUnavailable, 0, false},
       {"another interface version", [](PluginTable& t) { t.Plugin(FAKE_PLUGIN_ABI2); }, PluginUnavailable, 0, false},
@@ -252,8 +252,8 @@ TEST(ItemPluginQueue, SystemTextsAndLabels) {
 
 TEST(ItemPluginQueue, NumberedRequests) {
   QueueTable t;
-  t.client.dispatch.SeatInfo[2].Nickname = "对家";
-  t.client.dispatch.SeatInfo[0].Nickname = "我";
+  t.client.seating.SeatInfo[2].Nickname = "对家";
+  t.client.seating.SeatInfo[0].Nickname = "我";
   QList<int16_t> keys;
   t.client.up.TableKeyDown = [&keys](int16_t key) { keys << key; };
   testing_support::WarningCapture warnings;
@@ -278,10 +278,10 @@ TEST(ItemPluginQueue, AtMost64ATickAndNoneAfterAShutDown) {
 
   t.countOverride = -1;
   t.client.up.TableKeyDown = [&t](int16_t) { ShutdownItemPlugin(t.client, 0); };
-  t.client.dispatch.ScoreInfoPending = -1;
+  t.client.outcome.ScoreInfoPending = -1;
   t.Serve({{4, "1"}, {0, "never"}});
   EXPECT_EQ(t.queue.size(), 1u) << "the request after the shut-down is not fetched";
-  EXPECT_EQ(t.client.dispatch.ScoreInfoPending, -1) << "and the rest of the step waits for the next tick";
+  EXPECT_EQ(t.client.outcome.ScoreInfoPending, -1) << "and the rest of the step waits for the next tick";
 }
 
 TEST(ItemPluginQueue, APacketGoesOutWithTheSessionBytes) {

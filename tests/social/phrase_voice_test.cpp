@@ -33,7 +33,7 @@ TEST(PhraseVoiceHeard, AReceivedPhrasePlaysTheSendersVoiceOnItsSide) {
   }
   LoadSoundTable(t.client);
   ASSERT_TRUE(t.Seated());
-  PlayerInfo& sender = t.client.dispatch.SeatInfo[3];
+  PlayerInfo& sender = t.client.seating.SeatInfo[3];
   sender.VoiceSet = "27";
   sender.VoiceNumber = "10";
   sender.Sex = 1;

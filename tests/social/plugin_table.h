@@ -35,7 +35,7 @@ struct PluginTable : ChatTable {
     client.connection.ProgramFolder = folder.path();
     client.connection.LoginPassword = QStringLiteral("secret");
     client.connection.ItemPluginArg = -7;
-    client.dispatch.TableInputEnabled = -1;
+    client.hand.TableInputEnabled = -1;
     client.social.ItemPluginState = PluginStopped;
   }
   ~PluginTable() { client.social.ItemPlugin.reset(); }

@@ -38,7 +38,7 @@ TEST(SocialScreenshot, ChatWindowBubbleAndCard) {
   EXPECT_FALSE(bubble.mask().contains(QPoint(0, 0))) << "the top-left colour is cut away";
   EXPECT_TRUE(shot.save(Beside("speech-bubble.png"), "PNG"));
 
-  PlayerInfo& p = t.client.dispatch.SeatInfo[1];
+  PlayerInfo& p = t.client.seating.SeatInfo[1];
   p.Nickname = QStringLiteral("西门吹雪");
   p.Sex = 1;
   p.PlayerLocation = QStringLiteral("杭州");

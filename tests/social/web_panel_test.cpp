@@ -121,7 +121,7 @@ TEST(WebPanels, TheNoticePanelLiesOverBirdOnceItsPageHasLoaded) {
   WebTable t;
   t.Login(t.http.Url("/t"));
   EXPECT_TRUE(t.form.WebBrowser1->Visible()) << "shown at once at its start-up place";
-  EXPECT_EQ(t.client.dispatch.SeatChangePage, t.http.Url("/t") + ".gamead");
+  EXPECT_EQ(t.client.seating.SeatChangePage, t.http.Url("/t") + ".gamead");
   ASSERT_TRUE(t.Requested("/t"));
   ASSERT_TRUE(WaitUntil([&] { return t.completed > 0; }, 20000));
   EXPECT_EQ(t.NoticeAt(), t.OverBird());

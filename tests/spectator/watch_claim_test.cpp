@@ -60,7 +60,7 @@ TEST(WatchClaimShow, BubbleWordAndPauseForAnotherSeatInTheLiveView) {
     ClaimTable t(r.scale, (r.side + 1) % 4);
     t.client.table.WildTile = r.wild;
     t.client.table.PiziTile = r.pizi;
-    t.client.dispatch.WatchViewLive = r.live ? -1 : 0;
+    t.client.restore.WatchViewLive = r.live ? -1 : 0;
     LoadResourcePicture(t.client, 183, "GIF", t.form.Words);
     forms::Image& bubble = t.form.Speak(r.side > 0 ? r.side - 1 : 0);
     const int16_t f = t.Seat(r.side).FirstConcealed;
@@ -127,14 +127,14 @@ TEST(WatchClaimShow, TheClaimVoice) {
     if (!t.client.sound.Device) GTEST_SKIP() << "no dummy audio device";
     t.client.sound.VoiceFolder = dir.path() + "/";
     t.client.sound.FunctionSoundsOn = r.sounds ? -1 : 0;
-    PlayerInfo& p = t.client.dispatch.SeatInfo[1];
+    PlayerInfo& p = t.client.seating.SeatInfo[1];
     p.VoiceSet = "27";
     p.VoiceNumber = "10";
     p.Sex = 1;
     p.VoiceVariant = 0;
     testing_support::WriteWave(dir.path() + "/" + r.file, 22050, 2, testing_support::Signal(220500, 1, 1000));
     t.client.table.PiziTile = 0x27;
-    t.client.dispatch.WatchViewLive = -1;
+    t.client.restore.WatchViewLive = -1;
     t.Claim(1, r.action, 0x43, 0x43, r.kong);
     EXPECT_EQ(t.client.sound.Device->Playing(SoundDevice::kEffectChannel), r.playing);
     EXPECT_EQ(t.fake.clock.SleptMs(), 2000);
@@ -144,7 +144,7 @@ TEST(WatchClaimShow, TheClaimVoice) {
 
 TEST(WatchClaimShow, TheFirstHuMarksTheWinner) {
   ClaimTable t;
-  t.client.dispatch.WatchViewLive = -1;
+  t.client.restore.WatchViewLive = -1;
   t.Claim(0, ActionHu, 0, 0, 0);
   EXPECT_EQ(t.fake.clock.SleptMs(), 0) << "the watched seat's hu shows no bubble";
   EXPECT_EQ(t.client.results.WinnerSide, 0);

@@ -66,7 +66,7 @@ TEST(WatchRiver, DiscardsFollowTheRiverGrid) {
     EXPECT_EQ(t.client.table.LastDiscardTile, r.tile);
     EXPECT_EQ(s.ConcealedCount, 13);
     EXPECT_EQ(t.client.loop.BlinkCount, 0) << "no blink";
-    EXPECT_GT(t.Z(t.client.dispatch.IndicatorWallPos), t.Z(image)) << "the indicator to the front";
+    EXPECT_GT(t.Z(t.client.hand.IndicatorWallPos), t.Z(image)) << "the indicator to the front";
   }
 }
 
@@ -125,7 +125,7 @@ TEST(WatchDiscard, TheLiveViewShowsTheTileEnlargedForASecond) {
   EXPECT_EQ(t.fake.clock.SleptMs(), 0);
   EXPECT_DOUBLE_EQ(t.Img(t.client.table.LastTileImage).Left(), 635);
 
-  t.client.dispatch.WatchViewLive = -1;
+  t.client.restore.WatchViewLive = -1;
   t.Draw(1);
   const int image = t.LastRowImage(1);
   const QColor before = t.form.Pic1->grab().toImage().pixelColor(512, 384);
@@ -168,7 +168,7 @@ TEST(WatchDiscard, TheDiscardersVoice) {
   InitSound(t.client);
   if (!t.client.sound.Device) GTEST_SKIP() << "no dummy audio device";
   t.client.sound.VoiceFolder = dir.path() + "/";
-  PlayerInfo& p = t.client.dispatch.SeatInfo[2];
+  PlayerInfo& p = t.client.seating.SeatInfo[2];
   p.VoiceSet = "27";
   p.VoiceNumber = "10";
   p.Sex = 1;
@@ -260,7 +260,7 @@ TEST(WatchDraw, DealsAndDrawsStandFaceDown) {
 
   // A replacement draw of the right seat: from WallBack, where a front draw would lie, behind the
   // tiles below it; the indicator rides on the new back stack. The next draw is from the front.
-  t.client.dispatch.IndicatorWallPos = 0;
+  t.client.hand.IndicatorWallPos = 0;
   const SeatRecord& right = t.Seat(3);
   const int16_t back = t.client.table.WallBack, front = t.client.table.WallFront;
   t.client.table.DrawFromFront = 0;
@@ -324,7 +324,7 @@ TEST(WatchSnapshot, TheRiversLieFaceDownOnTheSameGrid) {
     WatchTable live(r.scale, 0);
     live.DealHand(0);
     const std::vector<int> turns = live.Turns(2, 9);
-    DispatchState& d = t.client.dispatch;
+    RestoreState& d = t.client.restore;
     d.SnapshotDrawn = static_cast<int16_t>(r.drawn_on_entry);
     d.SnapshotFrontCount = static_cast<int16_t>(r.front_count);
     d.SnapshotSeatBytes = r.discards;

@@ -88,7 +88,7 @@ TEST_F(WatchLoopback, ASpectatorWatchesTheRunningHandAndTheNext) {
   EXPECT_EQ(BitOf(3), 8);
   EXPECT_EQ(form.Tou(2).PictureId(), 401) << "face w1";
   EXPECT_EQ(form.Tou(1).PictureId(), 200) << "face m10";
-  EXPECT_EQ(client.dispatch.WatchViewLive, -1);
+  EXPECT_EQ(client.restore.WatchViewLive, -1);
   ExpectRowsMatch(script);
   EXPECT_EQ(fake.clock.SleptMs(), 0);
 
@@ -125,7 +125,7 @@ TEST_F(WatchLoopback, ASpectatorWatchesTheRunningHandAndTheNext) {
   ASSERT_NE(script.LastWinner(), 0) << "the seed gives a won hand";
   const int side = RelativeSide(SpectatorScript::WatchedBit(), script.LastWinner());
   EXPECT_EQ(client.results.WinnerSide, side);
-  EXPECT_EQ(ScoreWindow(client).ID(side).Caption(), client.dispatch.SeatInfo[static_cast<size_t>(side)].Nickname);
+  EXPECT_EQ(ScoreWindow(client).ID(side).Caption(), client.seating.SeatInfo[static_cast<size_t>(side)].Nickname);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST(DealDisplay, RiverPlacementWaitsSkipsAndPauses) {
   auto& m = t.client.table;
   t.DealHand(0, {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44, 0x45});
   t.NameWildTile(0x29, 0x28);
-  const int indicator = t.client.dispatch.IndicatorWallPos;
+  const int indicator = t.client.hand.IndicatorWallPos;
 
   // The start of a hand: nothing waits in the middle, no pause, the indicator stays where it lies.
   const qint64 slept = t.fake.clock.SleptMs();
@@ -176,7 +176,7 @@ TEST(DealDisplay, RiverPlacementWaitsSkipsAndPauses) {
 
 TEST(DealDisplay, NothingWaitingMeansNoPauseAndNoIndicatorRaise) {
   HandTable t(1.0f, 40);
-  t.client.dispatch.IndicatorWallPos = 70;
+  t.client.hand.IndicatorWallPos = 70;
   t.Img(5).ZOrder(forms::BringToFront);
   t.Deal(1);
   t.Draw(1);
@@ -257,7 +257,7 @@ TEST(DealDisplay, WallPointersWrapAndBackDrawsCarryTheIndicator) {
   } draws[] = {{134, 134, 135, 20, 48, 35, 3}, {135, 135, 132, 20, 48, 35, 3}, {1, 1, 134, 20, 48, 35, 3},
                {67, 67, 64, 20, 48, 35, 1}, {100, 100, 101, 16, 30, 36, 2}, {32, 32, 33, 22, 36, 50, 0}};
   t.NameWildTile(0x16, 0x15);
-  const int indicator = t.client.dispatch.IndicatorWallPos;
+  const int indicator = t.client.hand.IndicatorWallPos;
   for (const BackDraw& d : draws) {
     SCOPED_TRACE(d.back);
     m.WallBack = d.back;
@@ -398,7 +398,7 @@ TEST(DealDisplay, OutOfRangeServerDataIsIgnored) {
   EXPECT_EQ(t.Seat(1).ConcealedCount, 0);
   m.LastTileImage = 200;
   m.LastDiscardSide = 1;
-  t.client.dispatch.IndicatorWallPos = -3;
+  t.client.hand.IndicatorWallPos = -3;
   m.WallBack = 10;
   t.Draw(1);
   EXPECT_EQ(t.Seat(1).ConcealedCount, 1);

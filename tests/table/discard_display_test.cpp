@@ -23,7 +23,7 @@ struct DealtTable : HandTable {
 int TopOtherTile(const HandTable& t, int image) {
   int top = -1;
   for (int k = 0; k < kTileImages; ++k)
-    if (k != image && k != t.client.dispatch.IndicatorWallPos) top = std::max(top, t.Z(k));
+    if (k != image && k != t.client.hand.IndicatorWallPos) top = std::max(top, t.Z(k));
   return top;
 }
 
@@ -65,14 +65,14 @@ TEST(DiscardDisplay, OtherSeatsDiscardLiesInTheMiddleFaceUp) {
       EXPECT_EQ(t.Z(last), 0);
     else
       EXPECT_GT(t.Z(last), TopOtherTile(t, last));
-    EXPECT_GT(t.Z(t.client.dispatch.IndicatorWallPos), t.Z(last));
+    EXPECT_GT(t.Z(t.client.hand.IndicatorWallPos), t.Z(last));
   }
 }
 
 TEST(DiscardDisplay, TheLocalEchoAndTheLastTileOfARow) {
   DealtTable t(1.0f);
   t.NameWildTile(0x29, 0x28);
-  const int indicator = t.client.dispatch.IndicatorWallPos;
+  const int indicator = t.client.hand.IndicatorWallPos;
   // The echo of the local discard: remembered and spoken, nothing moves.
   t.client.table.LastTileImage = 7;
   t.Img(20).ZOrder(forms::BringToFront);
@@ -141,7 +141,7 @@ TEST(DiscardDisplay, IndicatorRidesOnTheBackOfTheWall) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scale << " back " << c.back);
     HandTable t(c.scale, 40);
-    t.client.dispatch.IndicatorWallPos = 40;
+    t.client.hand.IndicatorWallPos = 40;
     t.client.table.WallBack = c.back;
     t.client.table.IndicatorTile = c.indicator;
     t.Img(c.back + 1).ZOrder(forms::BringToFront);
@@ -190,7 +190,7 @@ TEST(DiscardDisplay, TheDiscardersVoiceSpeaksTheTile) {
   c.sound.FunctionSoundsOn = -1;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.file.toStdString());
-    PlayerInfo& info = c.dispatch.SeatInfo[k.side];
+    PlayerInfo& info = c.seating.SeatInfo[k.side];
     info.VoiceSet = k.set;
     info.VoiceNumber = k.number;
     info.Sex = k.sex;
@@ -229,7 +229,7 @@ TEST(DiscardDisplay, DiscardVoiceNames) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name.toStdString());
-    PlayerInfo& info = c.dispatch.SeatInfo[2];
+    PlayerInfo& info = c.seating.SeatInfo[2];
     info.VoiceSet = k.set;
     info.VoiceNumber = k.number;
     info.Sex = k.sex;

@@ -52,7 +52,7 @@ struct HandTable : LaidOutTable {
   void NameWildTile(TileCode wild, TileCode indicator) {
     client.table.WildTile = wild;
     client.table.IndicatorTile = indicator;
-    client.dispatch.IndicatorWallPos = client.table.WallFront;
+    client.hand.IndicatorWallPos = client.table.WallFront;
     client.table.WallFront = static_cast<int16_t>((client.table.WallFront + 1) % kTileImages);
     ShowIndicatorTile(client);
     SortHandRow(client, 0, Seat(0).ConcealedCount);

@@ -124,9 +124,9 @@ TEST(StartAnimations, TheWallRisesStackByStackThenTheLobbyHearsOfTheHand) {
     c.table.PiziMode = 1;
     c.results.HiddenKongs[3] = {40, 0x13, 2};
     c.results.HiddenKongCount = 4;
-    c.dispatch.WallRevealTiles[4] = 0x21;
-    c.dispatch.WallRevealPositions[0] = 7;
-    c.dispatch.WallRevealCount = 2;
+    c.hand.WallRevealTiles[4] = 0x21;
+    c.hand.WallRevealPositions[0] = 7;
+    c.hand.WallRevealCount = 2;
     QList<int> shown;  // tiles shown at each pass of the waits, repeats dropped
     t.clock.onEvents = [&] {
       int n = 0;
@@ -159,9 +159,9 @@ TEST(StartAnimations, TheWallRisesStackByStackThenTheLobbyHearsOfTheHand) {
     EXPECT_EQ(c.results.HiddenKongCount, 0);
     EXPECT_EQ(c.results.HiddenKongs[3].Image, 0);
     EXPECT_EQ(c.results.HiddenKongs[3].Tile, 0);
-    EXPECT_EQ(c.dispatch.WallRevealTiles[4], 0);
-    EXPECT_EQ(c.dispatch.WallRevealPositions[0], 0);
-    EXPECT_EQ(c.dispatch.WallRevealCount, 0);
+    EXPECT_EQ(c.hand.WallRevealTiles[4], 0);
+    EXPECT_EQ(c.hand.WallRevealPositions[0], 0);
+    EXPECT_EQ(c.hand.WallRevealCount, 0);
   }
 }
 

@@ -196,9 +196,9 @@ TEST(TableLayout, PicturesVisibilityAndStartValues) {
                                                           f.Chat, f.Lbchat, f.Proponeself})
       EXPECT_TRUE(shown->Visible());
     EXPECT_TRUE(f.Proponeself->Enabled());
-    const DispatchState& s = t.client.dispatch;
-    EXPECT_EQ(s.TableStateExpected, -1);
-    EXPECT_EQ(s.SeatingPending + s.PluginShutdownPending + s.ResultShowState, 0);
+    const OutcomeState& s = t.client.outcome;
+    EXPECT_EQ(t.client.seating.TableStateExpected, -1);
+    EXPECT_EQ(t.client.seating.SeatingPending + s.PluginShutdownPending + s.ResultShowState, 0);
     EXPECT_EQ(s.WealthCaption, QString());
   }
 }

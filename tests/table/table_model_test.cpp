@@ -76,8 +76,8 @@ TEST(TableModel, ResetSeatsClearsTheHandButKeepsCodesSeatsAndPiziStacks) {
     s.FirstConcealed = 16;
     s.ConcealedCount = 2;
     s.WildCount = s.RedCount = s.RedKongs = s.WildKongs = s.PiziCount = s.PiziKongs = 3;
-    c.dispatch.ResultItems[side].fill(7);
-    c.dispatch.HandScores[side] = 12.5;
+    c.outcome.ResultItems[side].fill(7);
+    c.outcome.HandScores[side] = 12.5;
     c.connection.ServerSeatNames[side] = QStringLiteral("name");
   }
   for (auto& row : t.SpecialKongStacks) row.fill(9);
@@ -87,7 +87,7 @@ TEST(TableModel, ResetSeatsClearsTheHandButKeepsCodesSeatsAndPiziStacks) {
   t.DrawFromFront = 0;
   t.PiziTile = 0x14;
   c.input.DiscardAllowed = -1;
-  c.dispatch.SeatMessageCount = c.dispatch.ResultMessageCount = c.dispatch.HandInProgress = 4;
+  c.seating.SeatMessageCount = c.outcome.ResultMessageCount = c.hand.HandInProgress = 4;
   for (auto& row : c.results.RevealedTiles) row.fill(0x35);
   c.results.WinnerSide = 2;
 
@@ -110,10 +110,10 @@ TEST(TableModel, ResetSeatsClearsTheHandButKeepsCodesSeatsAndPiziStacks) {
     EXPECT_EQ(s.ConcealedCount, 0);
     EXPECT_EQ(s.WildCount + s.RedKongs + s.WildKongs + s.PiziCount + s.PiziKongs, 0);
     EXPECT_EQ(s.RedCount, 3);
-    EXPECT_EQ(c.dispatch.ResultItems[side][16], 0);
-    EXPECT_EQ(c.dispatch.ResultItems[side][0], 7);
-    EXPECT_EQ(c.dispatch.ResultItems[side][15], 7);
-    EXPECT_EQ(c.dispatch.HandScores[side], 0);
+    EXPECT_EQ(c.outcome.ResultItems[side][16], 0);
+    EXPECT_EQ(c.outcome.ResultItems[side][0], 7);
+    EXPECT_EQ(c.outcome.ResultItems[side][15], 7);
+    EXPECT_EQ(c.outcome.HandScores[side], 0);
     EXPECT_TRUE(c.connection.ServerSeatNames[side].isEmpty());
     for (int row = 0; row < kStackRows; ++row) EXPECT_EQ(t.SpecialKongStacks[row][side], row < 8 ? 0 : 9);
   }
@@ -123,7 +123,7 @@ TEST(TableModel, ResetSeatsClearsTheHandButKeepsCodesSeatsAndPiziStacks) {
   EXPECT_EQ(t.DrawFromFront, -1);
   EXPECT_EQ(t.PiziTile, 0x14);
   EXPECT_EQ(c.input.DiscardAllowed, 0);
-  EXPECT_EQ(c.dispatch.SeatMessageCount + c.dispatch.ResultMessageCount + c.dispatch.HandInProgress, 0);
+  EXPECT_EQ(c.seating.SeatMessageCount + c.outcome.ResultMessageCount + c.hand.HandInProgress, 0);
   for (auto& row : c.results.RevealedTiles) EXPECT_EQ(row, (std::array<int16_t, 3>{0, 0, 0}));
   EXPECT_EQ(c.results.WinnerSide, -1);
 }

@@ -141,7 +141,7 @@ TEST(WallLayout, ClearTableEmptiesAndResetTableLayoutOnlyHides) {
     c.table.SeatTable[2].Slots[9].Tile = 0x33;
     c.table.LastTileImage = 5;
     c.loop.PrevBlinkImage = 5;
-    c.dispatch.CapCodes = {1, 2, 3, 4};
+    c.outcome.CapCodes = {1, 2, 3, 4};
     c.connection.ServerSeatNames[1] = QStringLiteral("甲");
     f.Zhuang->SetCaption(QStringLiteral("东"));
     f.WeXal->SetVisible(true);
@@ -165,7 +165,7 @@ TEST(WallLayout, ClearTableEmptiesAndResetTableLayoutOnlyHides) {
     EXPECT_EQ(c.table.SeatTable[2].Slots[9].Tile, 0);
     EXPECT_EQ(c.table.LastTileImage, -1);
     EXPECT_EQ(c.loop.PrevBlinkImage, -1);
-    EXPECT_EQ(c.dispatch.CapCodes, (std::array<int16_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(c.outcome.CapCodes, (std::array<int16_t, 4>{0, 0, 0, 0}));
     EXPECT_TRUE(c.connection.ServerSeatNames[1].isEmpty());
     EXPECT_FALSE(f.WeXal->Visible());
     EXPECT_FALSE(f.WeXal->Picture()->isNull());
@@ -182,7 +182,7 @@ TEST(WallLayout, ResetTableLayoutHidesPerHandControlsAndKeepsAWealthFactor) {
     LaidOutTable t(0.78125f);
     MainForm& f = t.form;
     Client& c = t.client;
-    c.dispatch.WealthValue = wealth;
+    c.outcome.WealthValue = wealth;
     f.lbwealth->SetCaption(QStringLiteral("5"));
     f.lbwealth->SetVisible(true);
     f.Imgwealth->SetVisible(true);
@@ -193,8 +193,8 @@ TEST(WallLayout, ResetTableLayoutHidesPerHandControlsAndKeepsAWealthFactor) {
              &f.imgsezi(1), f.imgBeishu, &f.lbfont(2)})
       shown->SetVisible(true);
     f.Bank->SetVisible(false);
-    c.dispatch.HandSubtotals = {1, 2, 3, 4};
-    c.dispatch.PluginShutdownPending = c.dispatch.ResultShowState = c.dispatch.DrawnHandItemBoard = -1;
+    c.outcome.HandSubtotals = {1, 2, 3, 4};
+    c.outcome.PluginShutdownPending = c.outcome.ResultShowState = c.outcome.DrawnHandItemBoard = -1;
     c.social.ItemsResetDone = -1;
 
     ResetTableLayout(c);
@@ -214,8 +214,8 @@ TEST(WallLayout, ResetTableLayoutHidesPerHandControlsAndKeepsAWealthFactor) {
     for (size_t i = 0; i < order.size(); ++i)
       if (order[i]->layer() == forms::Layer::Graphic) last_graphic = static_cast<int>(i);
     EXPECT_EQ(order[last_graphic], f.Bank);
-    EXPECT_EQ(c.dispatch.HandSubtotals, (std::array<double, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(c.dispatch.PluginShutdownPending + c.dispatch.ResultShowState + c.dispatch.DrawnHandItemBoard, 0);
+    EXPECT_EQ(c.outcome.HandSubtotals, (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(c.outcome.PluginShutdownPending + c.outcome.ResultShowState + c.outcome.DrawnHandItemBoard, 0);
     EXPECT_EQ(c.social.ItemsResetDone, 0);
   }
 }

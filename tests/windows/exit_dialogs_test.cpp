@@ -58,10 +58,10 @@ TEST_F(ExitDialogTest, TheWarningLineFollowsTheHandAndTheRound) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.warning ? row.warning : "none");
-    client.dispatch.HandInProgress = row.handInProgress;
+    client.hand.HandInProgress = row.handInProgress;
     client.connection.WatchMode = row.watchMode;
-    client.dispatch.HandsPlayed = row.handsPlayed;
-    client.dispatch.RoundPenaltyOff = row.penaltyOff;
+    client.hand.HandsPlayed = row.handsPlayed;
+    client.hand.RoundPenaltyOff = row.penaltyOff;
     ToggleExitDialog(client);
     ASSERT_NE(Exit(), nullptr);
     EXPECT_TRUE(Exit()->isVisible());
@@ -121,7 +121,7 @@ TEST_F(ExitDialogTest, LeavingSendsTheLeavePacketAndRestoresTheLobby) {
   client.loop.WatchConnection = true;
   client.loop.TablePrepared = -1;
   client.loop.TimerBong.SetEnabled(true);
-  client.dispatch.HandInProgress = -1;
+  client.hand.HandInProgress = -1;
   ToggleExitDialog(client);
   Click(*Exit()->pbCloseMe);
 
@@ -135,7 +135,7 @@ TEST_F(ExitDialogTest, LeavingSendsTheLeavePacketAndRestoresTheLobby) {
   EXPECT_FALSE(client.loop.WatchConnection) << "a closed link after leaving is no drop to reconnect after";
   EXPECT_FALSE(client.loop.TimerBong.Enabled());
   EXPECT_EQ(client.loop.TablePrepared, 0);
-  EXPECT_EQ(client.dispatch.HandInProgress, 0);
+  EXPECT_EQ(client.hand.HandInProgress, 0);
   EXPECT_EQ(client.table.SeatTable[0].SeatBit, 0);
   EXPECT_EQ(Exit(), nullptr);
   EXPECT_TRUE(form.isMinimized());
@@ -250,7 +250,7 @@ TEST_F(ExitDialogTest, GameOverNoticeGoesBackToTheLobbyOrStays) {
     table.show();
     c.connection.LobbyTitle = QStringLiteral("Selvarin");
     f.lobby.present = row.lobbyThere;
-    c.dispatch.HandsPlayed = 4;
+    c.hand.HandsPlayed = 4;
     ShowOtherExitDialog(c, text);
     OtherExitDialog* d = c.windows.frmOtherExit.get();
     ASSERT_NE(d, nullptr);
@@ -261,7 +261,7 @@ TEST_F(ExitDialogTest, GameOverNoticeGoesBackToTheLobbyOrStays) {
     EXPECT_EQ(d->geometry().center(), table.geometry().center());
     Click(row.ok ? *d->imgOK : *d->imgCancel);
     EXPECT_EQ(c.windows.frmOtherExit, nullptr);
-    EXPECT_EQ(c.dispatch.HandsPlayed, 0);
+    EXPECT_EQ(c.hand.HandsPlayed, 0);
     if (row.ok) {
       EXPECT_EQ(f.exit.ended, !row.lobbyThere);
       if (row.lobbyThere) {
@@ -269,7 +269,7 @@ TEST_F(ExitDialogTest, GameOverNoticeGoesBackToTheLobbyOrStays) {
       }
       EXPECT_TRUE(table.isMinimized());
     } else {
-      EXPECT_EQ(c.dispatch.GameOver, -1) << "the start button then returns to the lobby";
+      EXPECT_EQ(c.hand.GameOver, -1) << "the start button then returns to the lobby";
       EXPECT_FALSE(table.isMinimized());
       EXPECT_TRUE(f.lobby.frames.isEmpty());
       EXPECT_FALSE(f.exit.ended);

@@ -33,7 +33,7 @@ struct PopupOwnerTest : ::testing::Test {
 // A window manager keeps a window over the one it is transient for; a pop-up transient for
 // anything else may fall under the table.
 TEST_F(PopupOwnerTest, EveryPopupIsTransientForTheTableWindow) {
-  client.dispatch.SeatInfo[1].Nickname = QStringLiteral("西风");
+  client.seating.SeatInfo[1].Nickname = QStringLiteral("西风");
   ScoreWindow(client).show();
   HeroWindow(client).show();
   VosSet(client).show();

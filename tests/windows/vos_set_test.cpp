@@ -156,7 +156,7 @@ TEST_F(VosSetTest, MusicSwitchedOnPlaysEvenWithTheFunctionSoundsOff) {
 }
 
 TEST_F(VosSetTest, TheDialectRowPutsEverySideOnVoiceSet27) {
-  DispatchState& d = client.dispatch;
+  SeatingState& d = client.seating;
   for (int k = 0; k < 4; ++k) {
     d.SeatInfo[k].VoiceSet = QStringLiteral("31");
     d.SeatInfo[k].VoiceNumber = QStringLiteral("40");
