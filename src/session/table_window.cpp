@@ -149,7 +149,6 @@ void Form_Load(Client& c, const QString& commandLine) {
   if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
   PlaceWindow(c, ComputeWindowGeometry(screen.width(), screen.height()));
   ResetLoopFlags(c);
-  StartSound(c);
   ResetShuffle(c);
   InstallMainLoopTimers(c);
   if (c.display.form) {
@@ -193,6 +192,10 @@ void Form_Load(Client& c, const QString& commandLine) {
     }
     c.loop.StartupConnect = true;
   }
+  // The sound starts once the connection is on its way: opening the audio device loads SDL and
+  // the sound server's libraries, which the connect need not wait for. Nothing reads the sound
+  // switches before this, and the window is still hidden.
+  StartSound(c);
   RestoreLobbyWindow(c);
   if (Ended(c)) return;
   if (MainForm* f = c.display.form) {

@@ -33,17 +33,20 @@ void QuietAlsaErrors() {
 float GainOfHundredthsDb(int hundredths) { return static_cast<float>(std::pow(10.0, hundredths / 2000.0)); }
 
 std::unique_ptr<SoundDevice> SoundDevice::Open(QString* error) {
+  const SdlAudio* sdl = LoadSdlAudio(error);
+  if (!sdl) return nullptr;
   // SDL's audio brings up its event queue, which would otherwise take SIGINT and SIGTERM from the
   // program: Ctrl-C would no longer end the client.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   QuietAlsaErrors();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (error) *error = QString::fromUtf8(SDL_GetError());
+  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error) *error = QString::fromUtf8(sdl->GetError());
     return nullptr;
   }
   // The device object must exist before the callback can run, so it is made first and handed to
   // SDL as the callback's user data.
   std::unique_ptr<SoundDevice> device(new SoundDevice);
+  device->sdl_ = sdl;
   device->audio_initialised_ = true;
   SDL_AudioSpec& want = device->want_;
   want.freq = kMixRate;
@@ -53,14 +56,14 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(QString* error) {
   want.callback = &SoundDevice::Callback;
   want.userdata = device.get();
   if (!device->OpenDevice(error)) return nullptr;
-  SDL_PauseAudioDevice(device->id_, 0);
+  sdl->PauseAudioDevice(device->id_, 0);
   return device;
 }
 
 bool SoundDevice::OpenDevice(QString* error) {
   SDL_AudioSpec have{};
-  id_ = SDL_OpenAudioDevice(nullptr, 0, &want_, &have, 0);
-  if (id_ == 0 && error) *error = QString::fromUtf8(SDL_GetError());
+  id_ = sdl_->OpenAudioDevice(nullptr, 0, &want_, &have, 0);
+  if (id_ == 0 && error) *error = QString::fromUtf8(sdl_->GetError());
   return id_ != 0;
 }
 
@@ -82,29 +85,32 @@ void SoundDevice::CloseIfSilent() {
     SoundMixerLock lock(*this);
     close_asked_ = false;
     // A sound started since the mixer asked, or a device already lost, stays as it is.
-    if (silent_frames_ < kSilenceBeforeCloseFrames || SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED) return;
+    if (silent_frames_ < kSilenceBeforeCloseFrames || sdl_->GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED) return;
   }
   // Outside the lock: closing waits for the audio thread, which takes the lock to mix.
-  SDL_CloseAudioDevice(id_);
+  sdl_->CloseAudioDevice(id_);
   id_ = 0;
 }
 
 SoundDevice::~SoundDevice() {
-  if (id_ != 0) SDL_CloseAudioDevice(id_);
-  if (audio_initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (id_ != 0) sdl_->CloseAudioDevice(id_);
+  if (audio_initialised_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::optional<PcmFrames> SoundDevice::LoadWave(const QString& file) {
   if (file.isEmpty()) return std::nullopt;
+  const SdlAudio* sdl = LoadSdlAudio();
+  if (!sdl) return std::nullopt;
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(QFile::encodeName(file).constData(), &spec, &data, &length)) return std::nullopt;
+  if (!sdl->LoadWAV_RW(sdl->RWFromFile(QFile::encodeName(file).constData(), "rb"), 1, &spec, &data, &length))
+    return std::nullopt;
   std::optional<PcmFrames> result;
   // One conversion of the whole file: SDL's audio stream drops the resampler's last block on flush.
   SDL_AudioCVT cvt{};
   const int built =
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
+      sdl->BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
   const int multiple = built > 0 ? cvt.len_mult : 1;
   if (built >= 0 && multiple > 0 && length <= static_cast<Uint32>(kMaxWaveBytes / multiple)) {
     std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(multiple));
@@ -112,20 +118,20 @@ std::optional<PcmFrames> SoundDevice::LoadWave(const QString& file) {
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
     cvt.len_cvt = cvt.len;
-    if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+    if (built == 0 || sdl->ConvertAudio(&cvt) == 0) {
       const size_t frames = static_cast<size_t>(cvt.len_cvt) / (sizeof(int16_t) * kMixChannels);
       PcmFrames pcm(frames * kMixChannels);
       std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
       result = std::move(pcm);
     }
   }
-  SDL_FreeWAV(data);
+  sdl->FreeWAV(data);
   return result;
 }
 
 bool SoundDevice::Alive() const {
   if (lost_) return false;
-  return id_ == 0 || SDL_GetAudioDeviceStatus(id_) != SDL_AUDIO_STOPPED;
+  return id_ == 0 || sdl_->GetAudioDeviceStatus(id_) != SDL_AUDIO_STOPPED;
 }
 
 void SoundDevice::Start(int channel, PcmFrames frames, bool looping, float gain) {
@@ -143,7 +149,7 @@ void SoundDevice::Start(int channel, PcmFrames frames, bool looping, float gain)
     silent_frames_ = 0;
   }
   // A reopened device starts paused, so that its first buffer already holds the sound.
-  if (reopened && id_ != 0) SDL_PauseAudioDevice(id_, 0);
+  if (reopened && id_ != 0) sdl_->PauseAudioDevice(id_, 0);
   // The sound that was there is freed here, outside the lock.
 }
 

@@ -6,6 +6,8 @@
 // SDL's audio thread wakes for every buffer even while it only writes silence, so after
 // kSilenceBeforeCloseFrames of silence the device is closed (from the UI thread's event loop) and
 // the next sound opens it again before it starts.
+//
+// SDL itself is loaded when the device is first opened (sound/sdl_audio.h).
 
 #include <SDL.h>
 
@@ -16,6 +18,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "sound/sdl_audio.h"
 
 // The mixer's format; SDL converts to the hardware when it differs.
 inline constexpr int kMixRate = 44100;
@@ -71,6 +75,7 @@ class SoundDevice {
   void CloseIfSilent();
 
   SDL_AudioDeviceID Id() const { return id_; }
+  const SdlAudio& Sdl() const { return *sdl_; }
 
  private:
   struct Channel {
@@ -90,6 +95,7 @@ class SoundDevice {
   // Reopens a device closed after a silence; a failure counts as a lost device.
   void Reopen();
 
+  const SdlAudio* sdl_ = nullptr;
   bool audio_initialised_ = false;
   bool lost_ = false;
   SDL_AudioSpec want_{};
@@ -107,15 +113,16 @@ class SoundDevice {
 // take effect at one output frame. A closed device has no mixer running and needs no lock.
 class SoundMixerLock {
  public:
-  explicit SoundMixerLock(const SoundDevice& device) : id_(device.Id()) {
-    if (id_ != 0) SDL_LockAudioDevice(id_);
+  explicit SoundMixerLock(const SoundDevice& device) : device_(device), id_(device.Id()) {
+    if (id_ != 0) device_.Sdl().LockAudioDevice(id_);
   }
   ~SoundMixerLock() {
-    if (id_ != 0) SDL_UnlockAudioDevice(id_);
+    if (id_ != 0) device_.Sdl().UnlockAudioDevice(id_);
   }
   SoundMixerLock(const SoundMixerLock&) = delete;
   SoundMixerLock& operator=(const SoundMixerLock&) = delete;
 
  private:
+  const SoundDevice& device_;
   SDL_AudioDeviceID id_;
 };

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include "fake_platform.h"
 #include "lobby/lobby_window.h"
 #include "results/zhahu_notice.h"
 #include "scripted_server.h"
 #include "session/table_window.h"
+#include "sound/disk_audio.h"
+#include "sound/sound_device.h"
 #include "state/client.h"
 #include "table/main_form.h"
 #include "wait_until.h"
@@ -25,6 +30,33 @@ struct TableWindowTest : ::testing::Test {
   Client client{fake.platform};
   MainForm form{fake.clock};
 };
+
+bool SdlMapped() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libSDL2");
+}
+
+// First in the file: SDL stays loaded once a test has opened the audio device. The program does
+// not link SDL; the start-up loads it after the connect is on its way, and the music plays.
+TEST_F(TableWindowTest, SdlIsLoadedWhenTheStartUpOpensTheAudioDeviceAfterItsConnect) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("bin"));
+  client.connection.ProgramFolder = dir.path() + "/bin";
+  testing_support::WriteWave(dir.path() + "/common/music/majiang.wav", kMixRate, 2,
+                             testing_support::Signal(2000, 1, 5000));
+  QTcpServer server;
+  ASSERT_TRUE(testing_support::ListenBelow32768(server));
+  ASSERT_FALSE(SdlMapped()) << "nothing before the start-up loads the sound library";
+
+  Form_Load(client, QStringLiteral("alice$pw$127.0.0.1$%1$r$0$$0$$$0$$$0$0$").arg(server.serverPort()));
+  ASSERT_FALSE(fake.exit.ended);
+  EXPECT_TRUE(client.loop.ConnectPending) << "the connect was started";
+  EXPECT_TRUE(SdlMapped());
+  ASSERT_TRUE(client.sound.Device);
+  EXPECT_EQ(client.sound.FunctionSoundsOn, -1);
+  EXPECT_TRUE(client.sound.Device->Playing(SoundDevice::kEffectChannel)) << "the music loops from the start";
+  EXPECT_TRUE(server.waitForNewConnection(5000));
+}
 
 TEST_F(TableWindowTest, StartsMinimisedWithoutConnectingInAnOtherMode) {
   Form_Load(client, QString::fromUtf8(kLine));

@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QString>
 #include <QtEndian>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "sound/sound_device.h"
@@ -119,11 +121,12 @@ class DiskAudio {
   DiskAudio& operator=(const DiskAudio&) = delete;
 
   // Waits (bounded) for the audio thread to mix up to the given frame.
+  // The program loads SDL itself, so this waits without calling it.
   static void WaitForFrame(const SoundDevice& device, uint64_t frame) {
-    const Uint64 deadline = SDL_GetTicks64() + 20000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (device.MixedFrames() < frame) {
-      ASSERT_LT(SDL_GetTicks64(), deadline) << "the mixer stalled at " << device.MixedFrames();
-      SDL_Delay(1);
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the mixer stalled at " << device.MixedFrames();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
 
