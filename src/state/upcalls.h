@@ -17,7 +17,7 @@ struct Upcalls {
   std::function<void()> ClearResultsBoards;
   // dispatch: a departure that ends the program unloads the table window first.
   std::function<void()> UnloadTableWindow;
-  // social: the item plug-in's key requests reach the table's key handler (input); its chests'
+  // plugin: the item plug-in's key requests reach the table's key handler (input); its chests'
   // clicks and the shared TimerProp's ticks are handled by the chest pick and count-up (results).
   std::function<void(int16_t)> TableKeyDown;
   std::function<void(int)> ChestClicked;
