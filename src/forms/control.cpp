@@ -71,10 +71,12 @@ void Control::SetTop(double v) {
   ApplyGeometry();
 }
 void Control::SetWidth(double v) {
+  SettleSize();
   width_ = v;
   ApplyGeometry();
 }
 void Control::SetHeight(double v) {
+  SettleSize();
   height_ = v;
   ApplyGeometry();
 }
@@ -84,6 +86,7 @@ void Control::Move(double left, double top) {
   ApplyGeometry();
 }
 void Control::Move(double left, double top, double width, double height) {
+  size_pending_ = false;
   left_ = left;
   top_ = top;
   width_ = width;
@@ -171,6 +174,8 @@ void Control::StackAbove(Control& other) {
 bool Control::SetPicture(const LazyPicture&, int) { return false; }
 
 void Control::CopySettingsFrom(const Control& o) {
+  o.SettleSize();
+  size_pending_ = false;
   left_ = o.left_;
   top_ = o.top_;
   width_ = o.width_;

@@ -67,8 +67,14 @@ class Control {
 
   double Left() const { return left_; }
   double Top() const { return top_; }
-  double Width() const { return width_; }
-  double Height() const { return height_; }
+  double Width() const {
+    SettleSize();
+    return width_;
+  }
+  double Height() const {
+    SettleSize();
+    return height_;
+  }
   void SetLeft(double v);
   void SetTop(double v);
   virtual void SetWidth(double v);
@@ -141,12 +147,25 @@ class Control {
 
  protected:
   void SetPictureId(int id) { picture_id_ = id; }
+  // A control whose size waits to be worked out (a label fitting its text while it is hidden)
+  // marks it pending; the size is settled by ApplyPendingSize the first time it is read or set
+  // in part, and dropped when all of it is set.
+  void SetSizePending(bool on) { size_pending_ = on; }
+  bool SizePending() const { return size_pending_; }
+  void SettleSize() const {
+    if (size_pending_) const_cast<Control*>(this)->SettlePendingSize();
+  }
+  virtual void ApplyPendingSize() {}
   // Applies the colours to the widget; each kind maps them onto its own palette roles.
   virtual void ApplyColors();
   void ApplyGeometry();
 
  private:
   friend class Container;
+  void SettlePendingSize() {
+    size_pending_ = false;
+    ApplyPendingSize();
+  }
   QWidget& self_;
   Container* container_;
   Layer layer_;
@@ -154,6 +173,7 @@ class Control {
   bool visible_ = true;
   bool enabled_ = true;
   bool pressed_left_ = false;
+  bool size_pending_ = false;
   QString caption_;
   QColor fore_{0, 0, 0};
   QColor back_{255, 255, 255};

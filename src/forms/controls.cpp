@@ -103,10 +103,11 @@ Label::Label(Container* container) : ControlWidget<QLabel>(container, Layer::Gra
 
 void Label::SetCaption(const QString& t) {
   setText(t);
-  if (autosize_) FitToText();
+  if (autosize_) RequestFit();
 }
 
 void Label::SetAlignment(int a) {
+  SettleSize();
   alignment_ = a;
   Qt::Alignment h = a == AlignRightJustify ? Qt::AlignRight : a == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
   setAlignment(h | Qt::AlignTop);
@@ -119,9 +120,22 @@ void Label::SetBackStyle(int style) {
 }
 
 void Label::SetAutoSize(bool on) {
+  SettleSize();  // a fit still pending measures the text as it stands, unwrapped
   autosize_ = on;
   setWordWrap(!on);
-  if (on) FitToText();
+  if (on) RequestFit();
+}
+
+void Label::RequestFit() {
+  if (isVisible())
+    FitToText();
+  else
+    SetSizePending(true);
+}
+
+void Label::showEvent(QShowEvent* e) {
+  SettleSize();
+  QLabel::showEvent(e);
 }
 
 void Label::FitToText() {
@@ -138,7 +152,7 @@ void Label::ApplyColors() {
 
 void Label::changeEvent(QEvent* e) {
   QLabel::changeEvent(e);
-  if (e->type() == QEvent::FontChange && autosize_) FitToText();
+  if (e->type() == QEvent::FontChange && autosize_) RequestFit();
 }
 
 void Label::CopySettingsFrom(const Control& other) {
@@ -252,6 +266,34 @@ bool TextBox::eventFilter(QObject* watched, QEvent* e) {
     return true;  // this blink is not drawn: the caret stays shown
   }
   return ControlWidget<QLineEdit, true>::eventFilter(watched, e);
+}
+
+void TextBox::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange && !isVisible()) {
+    font_pending_ = true;
+    QWidget::changeEvent(e);  // what the line edit does past handing the font to its line
+    return;
+  }
+  if (e->type() == QEvent::FontChange) font_pending_ = false;
+  ControlWidget<QLineEdit, true>::changeEvent(e);
+}
+
+void TextBox::ApplyPendingFont() {
+  if (!font_pending_) return;
+  font_pending_ = false;
+  QEvent change(QEvent::FontChange);
+  ControlWidget<QLineEdit, true>::changeEvent(&change);
+}
+
+void TextBox::showEvent(QShowEvent* e) {
+  ApplyPendingFont();
+  ControlWidget<QLineEdit, true>::showEvent(e);
+}
+
+// A hidden box drawn on purpose (a window rendered before it is shown) draws in its own font.
+void TextBox::paintEvent(QPaintEvent* e) {
+  ApplyPendingFont();
+  ControlWidget<QLineEdit, true>::paintEvent(e);
 }
 
 void TextBox::HoldCaret() {

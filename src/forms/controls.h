@@ -78,6 +78,8 @@ enum Alignment : int { AlignLeftJustify = 0, AlignRightJustify = 1, AlignCenter 
 enum BackStyle : int { BackTransparent = 0, BackOpaque = 1 };
 
 // A label. Its caption is always plain text: other players' names and words reach labels.
+// With AutoSize it takes its text's size; while it is hidden the text is measured only when it is
+// shown or its size is read, so that a window built before it is shown measures no text.
 class Label : public ControlWidget<QLabel> {
  public:
   explicit Label(Container* container);
@@ -93,9 +95,13 @@ class Label : public ControlWidget<QLabel> {
 
  protected:
   void ApplyColors() override;
+  void ApplyPendingSize() override { FitToText(); }
   void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
+  // Fits now when shown, otherwise once the size is needed.
+  void RequestFit();
   void FitToText();
   int alignment_ = AlignLeftJustify;
   int back_style_ = BackOpaque;
@@ -124,7 +130,9 @@ class ListBox : public ControlWidget<QListWidget, true> {
 
 // A one-line text box. Its caret blinks while the player uses it; kCaretBlinkToggles blinks after
 // the last key, click or focus it stops, shown, so that a box waiting with the focus (the chat
-// line at the table) repaints nothing until the player comes back to it.
+// line at the table) repaints nothing until the player comes back to it. While it is hidden a new
+// font is given to its line only when it is shown: the line's layout with a new face is work a
+// window built before it is shown need not wait for.
 class TextBox : public ControlWidget<QLineEdit, true> {
  public:
   // Half-periods of the blink: 20 are 10 s at the usual flash time of 1 s.
@@ -147,11 +155,17 @@ class TextBox : public ControlWidget<QLineEdit, true> {
   void ApplyColors() override;
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
+  void ApplyPendingFont();
   void HoldCaret();
   void ReleaseCaret();
 
+  // True while the line still lays its text out in a font the box no longer has.
+  bool font_pending_ = false;
   int max_length_ = 0;
   // Qt's editing engine of the line, whose timer events are the caret's blinks.
   QObject* line_control_ = nullptr;
