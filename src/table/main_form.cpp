@@ -234,12 +234,15 @@ MainForm::MainForm(platform::Clock& clock) : Window(nullptr) {
     line->SetForeColor(QColor(128, 255, 128));
     Sysmsg.Design(i, line);
   }
-  Chat = new TextBox(Pic1);
-  Chat->Move(312, 732, 250, 33);
-  Chat->SetBackColor(QColor(0, 0, 0));
-  Chat->SetForeColor(QColor(128, 255, 255));
-  Chat->SetFontSize(15.75);
-  Chat->SetMaxLength(100);
+  // Built at its first use (the play area's layout, after the connect): a line edit's construction
+  // sets up the fonts, which the connect need not wait for.
+  Chat.Prepare(Pic1, [](TextBox& box) {
+    box.SetBackColor(QColor(0, 0, 0));
+    box.SetForeColor(QColor(128, 255, 255));
+    box.SetFontSize(15.75);
+    box.SetMaxLength(100);
+  });
+  Chat.Slot().Move(312, 732, 250, 33);
   WebBrowser1 = new forms::Host(Pic1);
   WebBrowser1->Move(938, 682, 82, 80);
   WebBrowser1->SetVisible(false);

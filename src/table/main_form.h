@@ -8,6 +8,7 @@
 #include "anigif/ani_gif_control.h"
 #include "forms/control_array.h"
 #include "forms/controls.h"
+#include "forms/deferred_control.h"
 #include "forms/window.h"
 #include "platform/clock.h"
 
@@ -58,7 +59,7 @@ class MainForm : public forms::Window {
   // Message area.
   forms::ControlArray<forms::ListBox> Sysmsg;  // the two system-message lines
   forms::Label* Lbchat;  // the click area that opens or closes the chat window
-  forms::TextBox* Chat;  // the chat line the player types in
+  forms::Deferred<forms::TextBox> Chat;  // the chat line the player types in
 
   // Notice panel, seat change, items.
   forms::Image* Bird;  // the picture under the notice panel until the panel shows

@@ -11,6 +11,7 @@
 
 #include "forms/control_array.h"
 #include "forms/controls.h"
+#include "forms/deferred_control.h"
 #include "forms/fonts.h"
 #include "forms/window.h"
 
@@ -430,4 +431,37 @@ TEST(FormControls, AFocusedTextBoxStopsBlinkingWithItsCaretShownUntilThePlayerCo
   EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flash);
   EXPECT_EQ(TimersOf(LineControl(*other)), 1);
   EXPECT_EQ(TimersOf(control), 0);
+}
+
+// A deferred box is no line edit until its first use, which finds it where its stand-in was put,
+// shown or hidden as set and in the stand-in's rank, though the controls around it moved since.
+TEST(FormControls, ADeferredTextBoxIsBuiltAtItsFirstUseInItsStandInsPlace) {
+  for (bool visible : {true, false}) {
+    SCOPED_TRACE(visible);
+    Table t;
+    auto* below = new ListBox(t.pic);
+    Deferred<TextBox> box;
+    box.Prepare(t.pic, [](TextBox& b) {
+      b.SetBackColor(Rgb(255, 0, 0));
+      b.SetMaxLength(5);
+    });
+    auto* above = new Host(t.pic);
+    box.Slot().Move(20, 30, 60, 25);
+    box.Slot().SetVisible(visible);
+    below->ZOrder(BringToFront);
+    above->ZOrder(SendToBack);
+    EXPECT_TRUE(t.pic->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(t.PixelAt(76, 50), Rgb(0, 0, 255)) << "the stand-in draws nothing";
+
+    box->SetText(QStringLiteral("abcdefg"));
+    ASSERT_TRUE(box.Built());
+    EXPECT_EQ(box->Text(), "abcde");
+    EXPECT_EQ(t.pic->findChildren<QLineEdit*>(), QList<QLineEdit*>{box.get()});
+    EXPECT_EQ(box->geometry(), QRect(20, 30, 60, 25));
+    EXPECT_EQ(box->Visible(), visible);
+    EXPECT_EQ(t.PixelAt(76, 50), visible ? Rgb(255, 0, 0) : Rgb(0, 0, 255));
+    EXPECT_EQ(t.QtOrder(), (std::vector<QWidget*>{above, box.get(), below}));
+    EXPECT_EQ(t.pic->StackingOrder(), (std::vector<Control*>{above, box.get(), below}));
+    EXPECT_EQ(&box.Slot(), box.get());
+  }
 }

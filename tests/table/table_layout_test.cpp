@@ -2,6 +2,8 @@
 // created elements, stacking and the flags' start values.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "platform/resources.h"
 #include "table_fixture.h"
 
@@ -261,4 +263,23 @@ TEST(TableLayoutAnimation, TheWildRunAnimationPlaysOncePassAndThePlayAreaLayoutE
   ASSERT_TRUE(gif.AnimatedGIF().has_value());
   LayoutPlayArea(t.client);
   EXPECT_FALSE(gif.AnimatedGIF().has_value()) << "the play area starts with no animation";
+}
+
+// The steps before the connect build no line edit (its construction sets up the fonts); the play
+// area's layout, after the connect, finds the chat line in its design and its place.
+TEST(TableLayout, TheChatLineIsBuiltOnlyByThePlayAreasLayout) {
+  LaidOutTable t(1.0f, false);
+  LayoutTableControls(t.client);
+  EXPECT_FALSE(t.form.Chat.Built());
+  EXPECT_TRUE(t.form.findChildren<QLineEdit*>().isEmpty());
+  LayoutPlayArea(t.client);
+  ASSERT_TRUE(t.form.Chat.Built());
+  const forms::TextBox& box = *t.form.Chat;
+  EXPECT_EQ(t.form.findChildren<QLineEdit*>(), QList<QLineEdit*>{t.form.Chat.get()});
+  EXPECT_EQ(box.geometry(), QRect(312, 732, 250, 33));
+  EXPECT_TRUE(box.Visible());
+  EXPECT_EQ(box.palette().color(QPalette::Base), QColor(0, 0, 0));
+  EXPECT_EQ(box.palette().color(QPalette::Text), QColor(128, 255, 255));
+  EXPECT_DOUBLE_EQ(box.FontSize(), 15.75);
+  EXPECT_EQ(box.MaxLength(), 100);
 }
