@@ -101,16 +101,16 @@ std::optional<PcmFrames> SoundDevice::LoadWave(const QString& file) {
   if (file.isEmpty()) return std::nullopt;
   const SdlAudio* sdl = LoadSdlAudio();
   if (!sdl) return std::nullopt;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wave{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!sdl->LoadWAV_RW(sdl->RWFromFile(QFile::encodeName(file).constData(), "rb"), 1, &spec, &data, &length))
+  if (!sdl->LoadWAV_RW(sdl->RWFromFile(QFile::encodeName(file).constData(), "rb"), 1, &wave, &data, &length))
     return std::nullopt;
   std::optional<PcmFrames> result;
   // One conversion of the whole file: SDL's audio stream drops the resampler's last block on flush.
   SDL_AudioCVT cvt{};
   const int built =
-      sdl->BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
+      sdl->BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, kMixChannels, kMixRate);
   const int multiple = built > 0 ? cvt.len_mult : 1;
   if (built >= 0 && multiple > 0 && length <= static_cast<Uint32>(kMaxWaveBytes / multiple)) {
     std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(multiple));
