@@ -61,7 +61,6 @@ void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
     // The restored table puts the pizi stack left of the red one, the wild stack right of it.
     const int place = stack == KongStack::Red ? kRedPlace : stack == KongStack::Pizi ? kPiziPlace : kWildPlace;
     int16_t* counter = &KongCount(r, stack);
-    const int first_row = FirstStackRow(stack);
     exposed.erase(exposed.begin() + static_cast<std::ptrdiff_t>(i));
     const int n = *counter;
     if (n >= kRowsPerKind) {
@@ -72,7 +71,7 @@ void PlaceStacks(Client& c, int side, std::vector<TileCode>& exposed) {
     int16_t image = -1;
     forms::Image* img = TakeImage(c, at, PictureIndex(side, t), image);
     if (!img) continue;
-    c.table.SpecialKongStacks[static_cast<size_t>(first_row + n)][static_cast<size_t>(side)] = image;
+    StackCell(c.table, stack, n, side) = image;
     ++*counter;
     const bool back = side == 1 && (stack == KongStack::Wild || n == 0);
     img->ZOrder(back ? SendToBack : BringToFront);

@@ -184,6 +184,10 @@ int FirstStackRow(KongStack stack) {
   return stack == KongStack::Red ? kRedRows : stack == KongStack::Pizi ? kPiziRows : kWildRows;
 }
 
+int16_t& StackCell(TableModel& table, KongStack stack, int height, int side) {
+  return table.SpecialKongStacks[static_cast<size_t>(FirstStackRow(stack) + height)][static_cast<size_t>(side)];
+}
+
 int PengSlotOf(const SeatRecord& s, TileCode tile, int firstMeld) {
   for (int i = firstMeld; i <= s.LastMeldSlot - 5 && i + 2 < kSlots; i += 3)
     if (s.Slots[static_cast<size_t>(i)].Tile == tile && s.Slots[static_cast<size_t>(i)].Kind == SlotPeng) return i;
@@ -216,9 +220,7 @@ SingleKongMove SingleKong(TableModel& t, int side, TileCode tile) {
   }
   if ((move.stack == KongStack::Red || move.stack == KongStack::Pizi) && move.height == 0) s.Slots[0] = SlotAt(s, l - 2);
   // The top seat's stacks are placed only: nothing reads them back.
-  if (side != 2)
-    t.SpecialKongStacks[static_cast<size_t>(FirstStackRow(move.stack) + move.height)][static_cast<size_t>(side)] =
-        move.image;
+  if (side != 2) StackCell(t, move.stack, move.height, side) = move.image;
   ++KongCount(s, move.stack);
   return move;
 }
@@ -243,8 +245,7 @@ SingleKongMove WatchedSingleKong(TableModel& t, int side, TileCode tile) {
   }
   move.stack = red ? KongStack::Red : KongStack::Wild;
   move.height = KongCount(s, move.stack);
-  t.SpecialKongStacks[static_cast<size_t>(FirstStackRow(move.stack) + move.height)][static_cast<size_t>(side)] =
-      move.image;
+  StackCell(t, move.stack, move.height, side) = move.image;
   ++KongCount(s, move.stack);
   return move;
 }

@@ -105,6 +105,8 @@ enum class KongStack { Red, Pizi, Wild, None };
 KongStack StackOf(const TableModel& table, TileCode tile);
 int16_t& KongCount(SeatRecord& seat, KongStack stack);
 int FirstStackRow(KongStack stack);
+// The cell that keeps the image of the tile at `height` on a side's stack.
+int16_t& StackCell(TableModel& table, KongStack stack, int height, int side);
 
 struct SingleKongMove {
   bool done = false;
