@@ -9,6 +9,7 @@
 #include "table/main_form.h"
 #include "table/resource_pictures.h"
 #include "table/river_grid.h"
+#include "table/table_moves.h"
 #include "table/tile_drawing.h"
 #include "table/tile_places.h"
 
@@ -27,17 +28,34 @@ Geometry GeometryOf(const Client& c, int side) {
           static_cast<double>(s.HandY)};
 }
 
+void WarnOutside(const Client& c, int side, int slot, const char* who) {
+  const SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
+  qWarning("%s: side %d (meld slot %d, row %d with %d tiles) needs slot %d; ignored", who, side, s.LastMeldSlot,
+           s.FirstConcealed, s.ConcealedCount, slot);
+}
+
 // Every slot index the claim touches lies in 0..17 and every slot whose image it moves has one.
 bool Fits(Client& c, int side, std::initializer_list<int> indices, std::initializer_list<int> imaged, const char* who) {
   SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
   for (int i : indices)
     if (i < 0 || i >= kSlots) {
-      qWarning("%s: side %d (meld slot %d, row %d with %d tiles) needs slot %d; ignored", who, side, s.LastMeldSlot,
-               s.FirstConcealed, s.ConcealedCount, i);
+      WarnOutside(c, side, i, who);
       return false;
     }
   for (int i : imaged)
     if (!TileImage(c, SlotAt(s, i).Image, who)) return false;
+  return true;
+}
+
+// The meld lies in the slots and every image it moves has its tile, checked before anything moves.
+bool CanDraw(Client& c, int side, const WatchedMeldNeeds& needs, const char* who) {
+  if (needs.tooFew) return false;
+  if (needs.outside) {
+    WarnOutside(c, side, *needs.outside, who);
+    return false;
+  }
+  for (int k = 0; k < needs.count; ++k)
+    if (!TileImage(c, needs.images[static_cast<size_t>(k)], who)) return false;
   return true;
 }
 
@@ -63,25 +81,14 @@ void PlaceRowTile(forms::Image& img, int side, int k, const Geometry& g) {
 
 void WatchChiPeng(Client& c, int side, int16_t action, const std::array<int16_t, 3>& tiles) {
   const char* who = "WatchShowClaim";
-  TableModel& t = c.table;
-  SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
-  const int l = s.LastMeldSlot, f = s.FirstConcealed, n = s.ConcealedCount;
-  if (n < 2 || !Fits(c, side, {l - 2, l, f, f + n}, {f, f + 1}, who) || !TileImage(c, t.LastTileImage, who)) return;
+  if (!CanDraw(c, side, WatchedChiPengNeeds(c.table, side), who)) return;
+  const MeldMove move = WatchedChiPeng(c.table, side, action, tiles);
+  if (!move.done) return;
   TakeBackRiverTile(c);
-  SlotAt(s, l - 2) = SlotAt(s, f);
-  SlotAt(s, l - 1) = SlotAt(s, f + 1);
-  SlotAt(s, l).Image = t.LastTileImage;
-  if (action == ActionPeng)
-    for (int j = 0; j < 3; ++j) {
-      SlotAt(s, l - 2 + j).Kind = SlotPeng;
-      SlotAt(s, l - 2 + j).Tile = tiles[static_cast<size_t>(j)];
-    }
-  SlotAt(s, f + n) = SlotAt(s, f + 2);
-  s.ConcealedCount = static_cast<int16_t>(n - 2);
-  s.FirstConcealed = static_cast<int16_t>(f + 3);
+  SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
   const Geometry g = GeometryOf(c, side);
   for (int j = 0; j < 3; ++j) {
-    const int m = l - 2 + j;
+    const int m = move.meld - 2 + j;
     forms::Image& img = *TileImage(c, SlotAt(s, m).Image, who);
     SetSize(img, g);
     const TilePlace place = MeldTilePlace(side, m, g);
@@ -89,30 +96,23 @@ void WatchChiPeng(Client& c, int side, int16_t action, const std::array<int16_t,
     StackAsPlaced(img, place);
     ShowTilePicture(c, SlotAt(s, m).Image, PictureIndex(side, tiles[static_cast<size_t>(j)]));
   }
-  s.LastMeldSlot = static_cast<int16_t>(l + 3);
   // The row's third tile went to the row's end; the bottom seat's keeps its place on screen.
+  const int end = move.rowEnd;
   if (side != 0)
-    if (forms::Image* moved = TileImage(c, SlotAt(s, f + n).Image, who)) PlaceRowTile(*moved, side, f + n, g);
+    if (forms::Image* moved = TileImage(c, SlotAt(s, end).Image, who)) PlaceRowTile(*moved, side, end, g);
 }
 
 void WatchKong(Client& c, int side, int16_t action, const std::array<int16_t, 3>& tiles) {
   const char* who = "WatchShowClaim";
-  TableModel& t = c.table;
-  SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
   const bool concealed = action == ActionConcealedKong;
-  const int l = s.LastMeldSlot, f = s.FirstConcealed, n = s.ConcealedCount;
-  if (n < (concealed ? 4 : 3) || !Fits(c, side, {l - 2, l, f, f + n - 1}, {f, f + 1, f + 2}, who)) return;
-  if (concealed ? !TileImage(c, SlotAt(s, f + n - 1).Image, who) : !TileImage(c, t.LastTileImage, who)) return;
-  t.DrawFromFront = 0;
+  if (!CanDraw(c, side, WatchedKongNeeds(c.table, side, concealed), who)) return;
+  const MeldMove move = WatchedKong(c.table, side, concealed);
+  if (!move.done) return;
   if (!concealed) TakeBackRiverTile(c);
-  SlotAt(s, l) = SlotAt(s, f);
-  SlotAt(s, l - 1) = SlotAt(s, f + 1);
-  SlotAt(s, l - 2) = SlotAt(s, f + 2);
-  if (concealed) t.LastTileImage = SlotAt(s, f + n - 1).Image;
-  forms::Image& fourth = *TileImage(c, t.LastTileImage, who);
+  SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
+  const int l = move.meld;
+  forms::Image& fourth = *TileImage(c, move.fourth, who);
   fourth.ZOrder(forms::BringToFront);
-  s.ConcealedCount = static_cast<int16_t>(n - 3);
-  s.FirstConcealed = static_cast<int16_t>(f + 3);
   const Geometry g = GeometryOf(c, side);
   for (int j = 0; j < 3; ++j) {
     const int m = l - 2 + j;
@@ -132,9 +132,7 @@ void WatchKong(Client& c, int side, int16_t action, const std::array<int16_t, 3>
   if (side == 1 || side == 3) fourth.Move(middle.Left(), middle.Top() - 18 * g.sy);
   fourth.ZOrder(forms::BringToFront);
   const bool face_up = !concealed || side == 0;
-  ShowTilePicture(c, t.LastTileImage, face_up ? PictureIndex(side, tiles[2]) : LyingBackPicture(side));
-  if (concealed) --s.ConcealedCount;
-  s.LastMeldSlot = static_cast<int16_t>(l + 3);
+  ShowTilePicture(c, move.fourth, face_up ? PictureIndex(side, tiles[2]) : LyingBackPicture(side));
 }
 
 void WatchSingleKong(Client& c, int side, int16_t tile) {

@@ -1,6 +1,7 @@
 #include "table/table_moves.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "table/table_model.h"
 
@@ -131,12 +132,10 @@ void CountMeld(SeatRecord& s, int taken) {
   s.LastMeldSlot += 3;
 }
 
-MeldMove MeldChiPeng(TableModel& t, int side, int16_t action, const std::array<int16_t, 3>& tiles) {
-  MeldMove move;
-  if (side < 1 || side >= kSeats) return move;
-  SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
-  // The row's third tile moves to the row end, so the row keeps one slot past its end.
-  if (!MeldFits(s, 3) || s.FirstConcealed + s.ConcealedCount > kSlots - 1) return move;
+namespace {
+
+// A chi or peng of LastTileImage laid into the seat's slots once a rule let it in.
+MeldMove LayChiPeng(TableModel& t, SeatRecord& s, int16_t action, const std::array<int16_t, 3>& tiles) {
   const int l = s.LastMeldSlot, f = s.FirstConcealed, n = s.ConcealedCount;
   SlotAt(s, l - 2) = SlotAt(s, f);
   SlotAt(s, l - 1) = SlotAt(s, f + 1);
@@ -149,17 +148,13 @@ MeldMove MeldChiPeng(TableModel& t, int side, int16_t action, const std::array<i
   return {true, l, s.FirstConcealed + s.ConcealedCount - 1, -1};
 }
 
-MeldMove MeldKong(TableModel& t, int side, bool concealed) {
-  MeldMove move;
-  if (side < 1 || side >= kSeats) return move;
-  SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
-  if (!MeldFits(s, concealed ? 4 : 3)) return move;
-  ExpectReplacementDraw(t);
+// A kong laid into the seat's slots once a rule let it in.
+MeldMove LayKong(TableModel& t, SeatRecord& s, bool concealed) {
   const int l = s.LastMeldSlot, f = s.FirstConcealed;
   SlotAt(s, l) = SlotAt(s, f);
   SlotAt(s, l - 1) = SlotAt(s, f + 1);
   SlotAt(s, l - 2) = SlotAt(s, f + 2);
-  move = {true, l, -1, t.LastTileImage};
+  MeldMove move{true, l, -1, t.LastTileImage};
   if (concealed) {
     move.fourth = SlotAt(s, f + s.ConcealedCount - 1).Image;
     t.LastTileImage = move.fourth;
@@ -167,6 +162,24 @@ MeldMove MeldKong(TableModel& t, int side, bool concealed) {
   // The row starts three slots on: three tiles went into the meld, a concealed kong's fourth too.
   CountMeld(s, concealed ? 4 : 3);
   return move;
+}
+
+}  // namespace
+
+MeldMove MeldChiPeng(TableModel& t, int side, int16_t action, const std::array<int16_t, 3>& tiles) {
+  if (side < 1 || side >= kSeats) return {};
+  SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
+  // The row's third tile moves to the row end, so the row keeps one slot past its end.
+  if (!MeldFits(s, 3) || s.FirstConcealed + s.ConcealedCount > kSlots - 1) return {};
+  return LayChiPeng(t, s, action, tiles);
+}
+
+MeldMove MeldKong(TableModel& t, int side, bool concealed) {
+  if (side < 1 || side >= kSeats) return {};
+  SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
+  if (!MeldFits(s, concealed ? 4 : 3)) return {};
+  ExpectReplacementDraw(t);
+  return LayKong(t, s, concealed);
 }
 
 KongStack StackOf(const TableModel& t, TileCode tile) {
@@ -248,6 +261,68 @@ SingleKongMove WatchedSingleKong(TableModel& t, int side, TileCode tile) {
   StackCell(t, move.stack, move.height, side) = move.image;
   ++KongCount(s, move.stack);
   return move;
+}
+
+namespace {
+
+bool InSlots(int i) { return i >= 0 && i < kSlots; }
+
+WatchedMeldNeeds NoSeat() {
+  WatchedMeldNeeds needs;
+  needs.tooFew = true;
+  return needs;
+}
+
+// A watched meld of the seat needs `taken` row tiles and each of `indices` in the slots; it moves
+// the images of the `imaged` slots, then the claimed tile when `claimed`.
+WatchedMeldNeeds NeedsOf(const TableModel& t, const SeatRecord& s, int taken, std::initializer_list<int> indices,
+                         std::initializer_list<int> imaged, bool claimed) {
+  WatchedMeldNeeds needs;
+  needs.tooFew = s.ConcealedCount < taken;
+  if (needs.tooFew) return needs;
+  for (int i : indices)
+    if (!InSlots(i)) {
+      needs.outside = i;
+      return needs;
+    }
+  for (int i : imaged) needs.images[static_cast<size_t>(needs.count++)] = s.Slots[static_cast<size_t>(i)].Image;
+  if (claimed) needs.images[static_cast<size_t>(needs.count++)] = t.LastTileImage;
+  return needs;
+}
+
+}  // namespace
+
+WatchedMeldNeeds WatchedChiPengNeeds(const TableModel& t, int side) {
+  if (side < 0 || side >= kSeats) return NoSeat();
+  const SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
+  const int l = s.LastMeldSlot, f = s.FirstConcealed, n = s.ConcealedCount;
+  return NeedsOf(t, s, 2, {l - 2, l, f, f + n}, {f, f + 1}, true);
+}
+
+WatchedMeldNeeds WatchedKongNeeds(const TableModel& t, int side, bool concealed) {
+  if (side < 0 || side >= kSeats) return NoSeat();
+  const SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
+  const int l = s.LastMeldSlot, f = s.FirstConcealed, n = s.ConcealedCount;
+  if (concealed) return NeedsOf(t, s, 4, {l - 2, l, f, f + n - 1}, {f, f + 1, f + 2, f + n - 1}, false);
+  return NeedsOf(t, s, 3, {l - 2, l, f, f + n - 1}, {f, f + 1, f + 2}, true);
+}
+
+bool WatchedMeldFits(const WatchedMeldNeeds& needs) {
+  if (needs.tooFew || needs.outside) return false;
+  for (int k = 0; k < needs.count; ++k)
+    if (!OnWall(needs.images[static_cast<size_t>(k)])) return false;
+  return true;
+}
+
+MeldMove WatchedChiPeng(TableModel& t, int side, int16_t action, const std::array<int16_t, 3>& tiles) {
+  if (!WatchedMeldFits(WatchedChiPengNeeds(t, side))) return {};
+  return LayChiPeng(t, t.SeatTable[static_cast<size_t>(side)], action, tiles);
+}
+
+MeldMove WatchedKong(TableModel& t, int side, bool concealed) {
+  if (!WatchedMeldFits(WatchedKongNeeds(t, side, concealed))) return {};
+  t.DrawFromFront = 0;
+  return LayKong(t, t.SeatTable[static_cast<size_t>(side)], concealed);
 }
 
 CloseUp CloseUpOwnChi(SeatRecord& s, int slotA, int slotB) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/tiles.h"
@@ -125,6 +126,30 @@ SingleKongMove SingleKong(TableModel& table, int side, TileCode tile);
 // draw comes from the back. Only the red dragon and the wild tile have stacks (the red one also in
 // slot 0 for its first kong); a fifth kong of a kind, and any other tile, goes onto its peng.
 SingleKongMove WatchedSingleKong(TableModel& table, int side, TileCode tile);
+
+// What the watch view's meld of `side` would move, read before anything moves, so that the display
+// can check each image has its tile first and a meld it cannot draw changes nothing.
+struct WatchedMeldNeeds {
+  bool tooFew = false;        // no such seat, or the row holds too few tiles: refused without a word
+  std::optional<int> outside;  // the first slot the meld touches outside the 18
+  int count = 0;              // entries in images
+  // The images it moves, in the order to check: the row's first two (a kong's first three), then
+  // the claimed tile, or a concealed kong's fourth from the row's end.
+  std::array<int16_t, 4> images{};
+};
+// The watch's rule for a chi or peng: two row tiles, meld slots L - 2..L and the row with one slot
+// past its end in the slots (the row's third tile goes there; with two it is that slot).
+WatchedMeldNeeds WatchedChiPengNeeds(const TableModel& table, int side);
+// The watch's rule for a kong: three row tiles (four concealed), meld slots L - 2..L and the row
+// in the slots.
+WatchedMeldNeeds WatchedKongNeeds(const TableModel& table, int side, bool concealed);
+// The meld can move: not refused, in the slots, and every image it moves lies on the wall.
+bool WatchedMeldFits(const WatchedMeldNeeds& needs);
+// Any seat's chi or peng in the watch view, on WatchedChiPengNeeds' rule, moved as MeldChiPeng's.
+MeldMove WatchedChiPeng(TableModel& table, int side, int16_t action, const std::array<int16_t, 3>& tiles);
+// Any seat's kong in the watch view, on WatchedKongNeeds' rule, moved as MeldKong's; the next draw
+// comes from the back (the river placement is left as it is).
+MeldMove WatchedKong(TableModel& table, int side, bool concealed);
 
 // The first slot of the seat's peng of `tile`, its melds from slot `firstMeld` in steps of three;
 // -1 without one.

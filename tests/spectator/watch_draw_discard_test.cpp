@@ -231,7 +231,9 @@ TEST(WatchDraw, DealsAndDrawsStandFaceDown) {
     EXPECT_DOUBLE_EQ(t.Img(image).Width(), 35);
     EXPECT_DOUBLE_EQ(t.Img(image).Height(), 66);
     EXPECT_EQ(t.PictureOf(image), t.TilePicture(43));
-    if (k > 4) EXPECT_GT(t.Z(image), t.Z(left.Slots[k - 1].Image));
+    if (k > 4) {
+      EXPECT_GT(t.Z(image), t.Z(left.Slots[k - 1].Image));
+    }
   }
   EXPECT_EQ(t.client.table.WallFront, 44);
 

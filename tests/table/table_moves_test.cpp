@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "table/chi_options.h"
@@ -470,6 +471,105 @@ TEST(TableMoves, TheWatchViewsSingleTileKongs) {
   t.SeatTable[1] = Seat(0);
   EXPECT_FALSE(WatchedSingleKong(t, 1, RedDragonTile).done) << "an empty row sets nothing aside";
   EXPECT_EQ(t.DrawFromFront, -1);
+}
+
+TEST(TableMoves, TheWatchViewsMelds) {
+  // Meld slots 2..4 and the row from slot 4 (images 10 + slot), the claimed tile 99.
+  struct Row {
+    const char* name;
+    int side;
+    int16_t action;
+    int count;                           // row tiles before
+    std::vector<int16_t> needs;          // the images the display checks first, in order
+    std::array<int16_t, 3> meld;         // slots 2..4's images after
+    int16_t last;                        // LastTileImage after: a kong's fourth
+    int row_end;                         // chi and peng: the slot the row's third tile went to
+    int concealed;                       // row tiles after, from slot 7
+  } rows[] = {
+      {"a chi of the watched seat", 0, ActionChi, 13, {14, 15, 99}, {14, 15, 99}, 99, 17, 11},
+      {"a peng of a two-tile row", 2, ActionPeng, 2, {14, 15, 99}, {14, 15, 99}, 99, 6, 0},
+      {"an exposed kong", 1, ActionExposedKong, 13, {14, 15, 16, 99}, {16, 15, 14}, 99, -1, 10},
+      {"a concealed kong, its fourth the row's last", 3, ActionConcealedKong, 14, {14, 15, 16, 27}, {16, 15, 14}, 27,
+       -1, 10},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TableModel t;
+    t.LastTileImage = 99;
+    SeatRecord& s = t.SeatTable[r.side];
+    s = Seat(r.count);
+    const SeatRecord before = s;
+    const bool kong = r.action == ActionExposedKong || r.action == ActionConcealedKong;
+    const bool concealed = r.action == ActionConcealedKong;
+    const WatchedMeldNeeds needs = kong ? WatchedKongNeeds(t, r.side, concealed) : WatchedChiPengNeeds(t, r.side);
+    ASSERT_TRUE(WatchedMeldFits(needs));
+    EXPECT_EQ(std::vector<int16_t>(needs.images.begin(), needs.images.begin() + needs.count), r.needs);
+
+    const MeldMove move = kong ? WatchedKong(t, r.side, concealed) : WatchedChiPeng(t, r.side, r.action, {0x23, 0x24, 0x25});
+    ASSERT_TRUE(move.done);
+    EXPECT_EQ(move.meld, 4);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(s.Slots[2 + k].Image, r.meld[k]) << 2 + k;
+    EXPECT_EQ(t.LastTileImage, r.last);
+    if (kong) {
+      EXPECT_EQ(move.fourth, r.last);
+    } else {
+      EXPECT_EQ(move.rowEnd, r.row_end);
+      EXPECT_EQ(s.Slots[r.row_end].Image, before.Slots[6].Image) << "the row's third tile";
+    }
+    // A peng's slots take the command's codes; the other melds keep the row's.
+    for (int k = 0; k < 2; ++k) {
+      const HandSlot& slot = s.Slots[2 + k];
+      const HandSlot& from = before.Slots[kong ? 6 - k : 4 + k];
+      EXPECT_EQ(slot.Kind, r.action == ActionPeng ? int16_t{SlotPeng} : from.Kind) << 2 + k;
+      EXPECT_EQ(slot.Tile, r.action == ActionPeng ? TileCode(0x23 + k) : from.Tile) << 2 + k;
+    }
+    EXPECT_EQ(s.FirstConcealed, 7);
+    EXPECT_EQ(s.ConcealedCount, r.concealed);
+    EXPECT_EQ(s.LastMeldSlot, 7);
+    EXPECT_EQ(t.DrawFromFront, kong ? 0 : -1) << "a kong's replacement comes from the back";
+    EXPECT_EQ(t.SkipRiverPlacement, 0) << "the watch view leaves the river placement";
+  }
+
+  struct Refused {
+    const char* name;
+    int side;
+    int16_t action;
+    int16_t meld;
+    int first, count;
+    int16_t off_wall;  // a slot whose image is -1; -1 for none
+    std::optional<int> outside;
+  } refused[] = {
+      {"a meld slot past 17", 1, ActionPeng, 18, 4, 4, -1, 18},
+      {"a meld slot below 0", 2, ActionExposedKong, 1, 4, 4, -1, -1},
+      {"the chi's row end past the slots", 0, ActionChi, 4, 4, 14, -1, 18},
+      {"a row below slot 0", 3, ActionConcealedKong, 4, -1, 5, -1, -1},
+      {"a one-tile row", 1, ActionChi, 4, 4, 1, -1, {}},
+      {"a concealed kong of three", 2, ActionConcealedKong, 4, 4, 3, -1, {}},
+      {"a row tile without an image", 3, ActionExposedKong, 4, 4, 6, 6, {}},
+      {"no claimed tile", 1, ActionPeng, 4, 4, 6, -2, {}},
+      {"no such seat", 4, ActionPeng, 4, 4, 6, -1, {}},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.name);
+    TableModel t;
+    t.LastTileImage = r.off_wall == -2 ? int16_t{-1} : int16_t{99};
+    SeatRecord& s = t.SeatTable[r.side % kSeats];
+    s = Seat(r.count, r.meld);
+    s.FirstConcealed = static_cast<int16_t>(r.first);
+    if (r.off_wall >= 0) s.Slots[r.off_wall].Image = -1;
+    const TableModel before = t;
+    const bool kong = r.action != ActionPeng && r.action != ActionChi;
+    const bool concealed = r.action == ActionConcealedKong;
+    const WatchedMeldNeeds needs =
+        kong ? WatchedKongNeeds(t, r.side, concealed) : WatchedChiPengNeeds(t, r.side);
+    EXPECT_FALSE(WatchedMeldFits(needs));
+    EXPECT_EQ(needs.outside, r.outside);
+    const MeldMove move = kong ? WatchedKong(t, r.side, concealed) : WatchedChiPeng(t, r.side, r.action, {0x23, 0x23, 0x23});
+    EXPECT_FALSE(move.done);
+    EXPECT_TRUE(SameSeat(t.SeatTable[r.side % kSeats], before.SeatTable[r.side % kSeats]));
+    EXPECT_EQ(t.LastTileImage, before.LastTileImage);
+    EXPECT_EQ(t.DrawFromFront, before.DrawFromFront);
+  }
 }
 
 TEST(TableMoves, TheLocalRowClosesUpAfterItsOwnClaims) {
