@@ -479,12 +479,12 @@ TEST(TableMoves, TheWatchViewsMelds) {
     const char* name;
     int side;
     int16_t action;
-    int count;                           // row tiles before
-    std::vector<int16_t> needs;          // the images the display checks first, in order
-    std::array<int16_t, 3> meld;         // slots 2..4's images after
-    int16_t last;                        // LastTileImage after: a kong's fourth
-    int row_end;                         // chi and peng: the slot the row's third tile went to
-    int concealed;                       // row tiles after, from slot 7
+    int count;                    // row tiles before
+    std::vector<int16_t> needs;   // the images the display checks first, in order
+    std::array<int16_t, 3> meld;  // slots 2..4's images after
+    int16_t last;                 // LastTileImage after: a kong's fourth
+    int row_end;                  // chi and peng: the slot the row's third tile went to
+    int concealed;                // row tiles after, from slot 7
   } rows[] = {
       {"a chi of the watched seat", 0, ActionChi, 13, {14, 15, 99}, {14, 15, 99}, 99, 17, 11},
       {"a peng of a two-tile row", 2, ActionPeng, 2, {14, 15, 99}, {14, 15, 99}, 99, 6, 0},
@@ -505,7 +505,8 @@ TEST(TableMoves, TheWatchViewsMelds) {
     ASSERT_TRUE(WatchedMeldFits(needs));
     EXPECT_EQ(std::vector<int16_t>(needs.images.begin(), needs.images.begin() + needs.count), r.needs);
 
-    const MeldMove move = kong ? WatchedKong(t, r.side, concealed) : WatchedChiPeng(t, r.side, r.action, {0x23, 0x24, 0x25});
+    const MeldMove move =
+        kong ? WatchedKong(t, r.side, concealed) : WatchedChiPeng(t, r.side, r.action, {0x23, 0x24, 0x25});
     ASSERT_TRUE(move.done);
     EXPECT_EQ(move.meld, 4);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(s.Slots[2 + k].Image, r.meld[k]) << 2 + k;
@@ -536,8 +537,8 @@ TEST(TableMoves, TheWatchViewsMelds) {
     int16_t action;
     int16_t meld;
     int first, count;
-    int16_t off_wall;  // a slot whose image is -1; -1 for none
-    std::optional<int> outside;
+    int16_t off_wall;            // a slot whose image is -1; -2 the claimed tile's, -1 none
+    std::optional<int> outside;  // the slot the needs name outside the 18
   } refused[] = {
       {"a meld slot past 17", 1, ActionPeng, 18, 4, 4, -1, 18},
       {"a meld slot below 0", 2, ActionExposedKong, 1, 4, 4, -1, -1},
@@ -560,11 +561,11 @@ TEST(TableMoves, TheWatchViewsMelds) {
     const TableModel before = t;
     const bool kong = r.action != ActionPeng && r.action != ActionChi;
     const bool concealed = r.action == ActionConcealedKong;
-    const WatchedMeldNeeds needs =
-        kong ? WatchedKongNeeds(t, r.side, concealed) : WatchedChiPengNeeds(t, r.side);
+    const WatchedMeldNeeds needs = kong ? WatchedKongNeeds(t, r.side, concealed) : WatchedChiPengNeeds(t, r.side);
     EXPECT_FALSE(WatchedMeldFits(needs));
     EXPECT_EQ(needs.outside, r.outside);
-    const MeldMove move = kong ? WatchedKong(t, r.side, concealed) : WatchedChiPeng(t, r.side, r.action, {0x23, 0x23, 0x23});
+    const MeldMove move =
+        kong ? WatchedKong(t, r.side, concealed) : WatchedChiPeng(t, r.side, r.action, {0x23, 0x23, 0x23});
     EXPECT_FALSE(move.done);
     EXPECT_TRUE(SameSeat(t.SeatTable[r.side % kSeats], before.SeatTable[r.side % kSeats]));
     EXPECT_EQ(t.LastTileImage, before.LastTileImage);
