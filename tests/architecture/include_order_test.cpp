@@ -119,10 +119,11 @@ TEST(IncludeOrder, EveryGrantIsUsedAndANarrowOneSaysWhy) {
     for (const auto& [used, reason] : layer.mayUse) {
       const auto files = users[{folder, used}];
       EXPECT_FALSE(files.empty()) << folder << "/ may use " << used << "/, which none of its files includes";
-      if (!files.empty() && files.size() <= 2)
+      if (!files.empty() && files.size() <= 2) {
         EXPECT_FALSE(reason.empty()) << folder << "/ uses " << used << "/ in " << *files.begin()
                                      << (files.size() == 2 ? " and " + *files.rbegin() : std::string())
                                      << " only: the table gives no reason";
+      }
     }
   }
 }
