@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QLocale>
-#include <QRegularExpression>
 #include <cfenv>
 #include <cmath>
 
@@ -111,9 +110,46 @@ bool ToInt16(const QString& text, int16_t& value) {
   return true;
 }
 
+namespace {
+
+// Val skips only the ASCII blanks (tab, line feed, vertical tab, form feed, return, space) and reads
+// only ASCII digits.
+bool IsValBlank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsValDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+qsizetype SkipValDigits(QStringView text, qsizetype at) {
+  while (at < text.size() && IsValDigit(text[at])) ++at;
+  return at;
+}
+
+// The end of the number that starts at `at` (sign, digits with an optional point or a point with
+// digits, an exponent only with its digits); `at` itself when there is none.
+qsizetype ValNumberEnd(QStringView text, qsizetype at) {
+  qsizetype i = at;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+  if (const qsizetype digits = SkipValDigits(text, i); digits > i) {
+    i = digits < text.size() && text[digits] == u'.' ? SkipValDigits(text, digits + 1) : digits;
+  } else if (i + 1 < text.size() && text[i] == u'.' && IsValDigit(text[i + 1])) {
+    i = SkipValDigits(text, i + 1);
+  } else {
+    return at;
+  }
+  if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    qsizetype e = i + 1;
+    if (e < text.size() && (text[e] == u'+' || text[e] == u'-')) ++e;
+    if (const qsizetype digits = SkipValDigits(text, e); digits > e) i = digits;
+  }
+  return i;
+}
+
+}  // namespace
+
 double LeadingNumber(const QString& text) {
-  static const QRegularExpression kLeading(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-  const QRegularExpressionMatch m = kLeading.match(text);
-  if (!m.hasMatch()) return 0.0;
-  return QLocale::c().toDouble(m.captured(1));
+  // A text with a broken surrogate pair anywhere in it reads as no number at all.
+  if (!text.isValidUtf16()) return 0.0;
+  qsizetype start = 0;
+  while (start < text.size() && IsValBlank(text[start])) ++start;
+  const qsizetype end = ValNumberEnd(text, start);
+  if (end == start) return 0.0;
+  return QLocale::c().toDouble(QStringView(text).sliced(start, end - start));
 }

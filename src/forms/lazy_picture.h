@@ -23,6 +23,8 @@ class LazyPicture {
   QSize size() const { return d_ ? d_->size : QSize(); }
   // The pixels, decoded on the first call; a null image for no picture or bytes that do not decode.
   const QImage& Image() const;
+  // True once the pixels are decoded (or were given decoded).
+  bool Decoded() const { return d_ && d_->decoded; }
 
   // The same picture: one shared decoding, equal bytes or equal pixels.
   bool operator==(const LazyPicture& other) const;

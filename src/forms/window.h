@@ -46,6 +46,8 @@ class Window : public QWidget, public Container {
 
   // The window's background picture, drawn unscaled at its top left corner; null while none.
   const QImage& Picture() const { return picture_.Image(); }
+  // The picture as held, still undecoded until it is drawn or its pixels are read.
+  const LazyPicture& PictureData() const { return picture_; }
   void SetPicture(const LazyPicture& picture);
   void SetPicture(const QImage& picture) { SetPicture(LazyPicture(picture)); }
   void ClearPicture() { SetPicture(LazyPicture()); }

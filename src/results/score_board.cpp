@@ -28,7 +28,9 @@ ResultsWindow::ResultsWindow(const char* background, const QString& caption)
   SetBorderless(true);
   setWindowFlag(Qt::Tool, true);  // not in the task bar
   SetCaption(caption);
-  SetPicture(DesignPicture(background));
+  // A board is built long before it is shown (the all-hands board when the players are seated), and
+  // many a game never shows it: its pictures are decoded when first drawn.
+  SetPicture(DesignArt(background));
   SetAlpha(200);
 }
 
@@ -42,7 +44,7 @@ void ResultsWindow::AddCloseButtons(forms::ControlArray<forms::Image>& into, con
     close.SetStretch(true);
     close.Move(TwipsToPixels(p.left), TwipsToPixels(120), TwipsToPixels(p.width), TwipsToPixels(height));
     close.SetMousePointer(forms::PointerCustom);
-    close.SetPicture(DesignPicture(p.picture), -1);
+    close.SetPicture(DesignArt(p.picture), -1);
     close.Click = [this] { hide(); };
   }
 }

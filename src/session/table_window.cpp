@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
 #include <QWindow>
 #include <functional>
 
@@ -138,6 +139,10 @@ void FailStartup(Client& c) {
 }
 
 void Form_Load(Client& c, const QString& commandLine) {
+  // Qt splits a large fill or picture conversion over a thread per core. The table's repaints gain
+  // nothing from that, and every split left eight idle threads, each with its stack and malloc
+  // arena, for half a minute; one helper thread does the same work.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   ResetRings(c);
   if (c.platform.instance && !c.platform.instance->Acquire()) {
     c.platform.boxes->Show(QStringLiteral("Brantove游戏已经运行！"), kWarning);

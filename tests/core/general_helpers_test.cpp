@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -101,6 +103,38 @@ TEST(GeneralHelpers, PadLeftCountsCharacters) {
     SCOPED_TRACE(c.text.toStdString() + "/" + std::to_string(c.width));
     EXPECT_EQ(PadLeft(c.text, c.width), c.padded);
   }
+}
+
+// Val's leading number: ASCII blanks skipped, a sign, digits with a point or a point with digits, an
+// exponent only when it has digits; anything else (other blanks and digits, a broken surrogate pair
+// anywhere in the text) is no number.
+TEST(GeneralHelpers, LeadingNumberReadsWhatValReads) {
+  QString loneHigh = QStringLiteral("12");
+  loneHigh.append(QChar(0xD800));
+  QString loneLowLater = QStringLiteral("7 apples");
+  loneLowLater.append(QChar(0xDC00));
+  const struct {
+    QString text;
+    double value;
+  } cases[] = {
+      {"", 0},           {"abc", 0},          {"1abc", 1},        {"  12", 12},       {"\t\n\v\f\r7", 7},
+      {U("\xC2\xA0" "5"), 0},  // no-break space
+      {U("\xE3\x80\x80" "5"), 0},  // ideographic space
+      {U("\xEF\xBC\x91\xEF\xBC\x92"), 0},  // full-width digits
+      {U("\xD9\xA1"), 0},  // Arabic-Indic one
+      {"+3", 3},         {"-2.5x", -2.5},     {"1.", 1},          {".5", 0.5},        {"-.5", -0.5},
+      {".", 0},          {"+", 0},            {"+-1", 0},         {"- 1", 0},         {"1 2", 1},
+      {"1.2.3", 1.2},    {"007", 7},          {"0x10", 0},        {"1,000", 1},       {"1e3", 1000},
+      {"1E+2", 100},     {"2e-1", 0.2},       {"1e", 1},          {"1e+", 1},         {"1e-x", 1},
+      {"3.e2", 300},     {".5e1", 5},         {".e1", 0},         {"1e2.5", 100},     {"1ee2", 1},
+      {"  -0", 0},       {"12\xF0", 12},      {loneHigh, 0},      {loneLowLater, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(LeadingNumber(c.text), c.value);
+  }
+  EXPECT_TRUE(std::signbit(LeadingNumber("-0")));
+  EXPECT_EQ(LeadingNumber("1e400"), QLocale::c().toDouble(QStringLiteral("1e400")));
 }
 
 TEST(GeneralHelpers, SmallestPositive) {

@@ -22,6 +22,27 @@ void FillDetail(ScoreBoard& b) {
 
 QPoint LineCentre(forms::ListBox& list, int line) { return list.visualItemRect(list.item(line)).center(); }
 
+// The all-hands board is built when the players are seated, long before anyone opens it: its
+// pictures are decoded when it is first drawn.
+TEST(ResultsWindows, TheBoardBuiltAtTheSeatDecodesItsPicturesWhenFirstShown) {
+  const char* pictures[] = {"hero_board.gif", "score_close_0.gif", "score_close_1.gif"};
+  for (const char* name : pictures)
+    if (DesignArt(name).Decoded()) GTEST_SKIP() << name << " was decoded by an earlier test in this process";
+  ResultsTable t;
+  SetAllHandsPlayer(t.client, 2, QStringLiteral("p2"), 0);
+  ASSERT_TRUE(t.client.results.Hero);
+  HeroBoard& h = *t.client.results.Hero;
+  EXPECT_FALSE(h.isVisible());
+  EXPECT_EQ(h.PictureData().size(), QSize(655, 454));
+  EXPECT_EQ(h.Image1(0).Width(), 315.0 / 15) << "the close pictures are placed";
+  for (const char* name : pictures) EXPECT_FALSE(DesignArt(name).Decoded()) << name;
+
+  OpenAllHandsBoard(t.client);
+  const QImage shown = h.grab().toImage();
+  for (const char* name : pictures) EXPECT_TRUE(DesignArt(name).Decoded()) << name;
+  EXPECT_EQ(shown.pixel(3, 3), DesignPicture("hero_board.gif").pixel(3, 3));
+}
+
 TEST(ResultsWindows, ScoreControlsAndTranslucency) {
   ResultsTable t;
   ScoreBoard& b = ScoreWindow(t.client);

@@ -58,6 +58,29 @@ TEST_F(TableWindowTest, SdlIsLoadedWhenTheStartUpOpensTheAudioDeviceAfterItsConn
   EXPECT_TRUE(server.waitForNewConnection(5000));
 }
 
+// Threads of Qt's pool, which splits a large fill or picture conversion over up to one per core.
+int PooledThreads() {
+  int n = 0;
+  for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)") ++n;
+  }
+  return n;
+}
+
+// A whole repaint of the table (its picture under the controls) leaves at most one idle helper
+// thread behind, not one per core holding its stack and malloc arena for half a minute.
+TEST_F(TableWindowTest, ARepaintOfTheWholeTableUsesOneHelperThreadAtMost) {
+  Form_Load(client, QString::fromUtf8(kLine));
+  ASSERT_FALSE(fake.exit.ended);
+  form.setWindowState(Qt::WindowNoState);
+  const QImage shown = form.grab().toImage();
+  ASSERT_EQ(shown.size(), form.size());
+  const QPoint table = form.Pic2->widget().mapTo(&form, QPoint(400, 300));
+  EXPECT_EQ(shown.pixel(table), form.Pic2->Picture()->pixel(400, 300)) << "the table picture is drawn";
+  EXPECT_LE(PooledThreads(), 1);
+}
+
 TEST_F(TableWindowTest, StartsMinimisedWithoutConnectingInAnOtherMode) {
   Form_Load(client, QString::fromUtf8(kLine));
   EXPECT_FALSE(fake.exit.ended);
