@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 #include <algorithm>
-#include <initializer_list>
 
 #include "results/single_kongs.h"
 #include "state/client.h"
@@ -32,19 +31,6 @@ void WarnOutside(const Client& c, int side, int slot, const char* who) {
   const SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
   qWarning("%s: side %d (meld slot %d, row %d with %d tiles) needs slot %d; ignored", who, side, s.LastMeldSlot,
            s.FirstConcealed, s.ConcealedCount, slot);
-}
-
-// Every slot index the claim touches lies in 0..17 and every slot whose image it moves has one.
-bool Fits(Client& c, int side, std::initializer_list<int> indices, std::initializer_list<int> imaged, const char* who) {
-  SeatRecord& s = c.table.SeatTable[static_cast<size_t>(side)];
-  for (int i : indices)
-    if (i < 0 || i >= kSlots) {
-      WarnOutside(c, side, i, who);
-      return false;
-    }
-  for (int i : imaged)
-    if (!TileImage(c, SlotAt(s, i).Image, who)) return false;
-  return true;
 }
 
 // The meld lies in the slots and every image it moves has its tile, checked before anything moves.
@@ -139,8 +125,7 @@ void WatchSingleKong(Client& c, int side, int16_t tile) {
   const char* who = "WatchShowClaim";
   TableModel& t = c.table;
   SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
-  const int l = s.LastMeldSlot, last = s.FirstConcealed + s.ConcealedCount - 1;
-  if (s.ConcealedCount < 1 || !Fits(c, side, {l - 2, l, last}, {last}, who)) return;
+  if (!CanDraw(c, side, WatchedSingleKongNeeds(t, side), who)) return;
   const SingleKongMove move = WatchedSingleKong(t, side, tile);
   if (!move.done) return;
   const int16_t image = move.image;

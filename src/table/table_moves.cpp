@@ -307,6 +307,13 @@ WatchedMeldNeeds WatchedKongNeeds(const TableModel& t, int side, bool concealed)
   return NeedsOf(t, s, 3, {l - 2, l, f, f + n - 1}, {f, f + 1, f + 2}, true);
 }
 
+WatchedMeldNeeds WatchedSingleKongNeeds(const TableModel& t, int side) {
+  if (side < 0 || side >= kSeats) return NoSeat();
+  const SeatRecord& s = t.SeatTable[static_cast<size_t>(side)];
+  const int l = s.LastMeldSlot, last = s.FirstConcealed + s.ConcealedCount - 1;
+  return NeedsOf(t, s, 1, {l - 2, l, last}, {last}, false);
+}
+
 bool WatchedMeldFits(const WatchedMeldNeeds& needs) {
   if (needs.tooFew || needs.outside) return false;
   for (int k = 0; k < needs.count; ++k)

@@ -143,6 +143,9 @@ WatchedMeldNeeds WatchedChiPengNeeds(const TableModel& table, int side);
 // The watch's rule for a kong: three row tiles (four concealed), meld slots L - 2..L and the row
 // in the slots.
 WatchedMeldNeeds WatchedKongNeeds(const TableModel& table, int side, bool concealed);
+// The watch's rule for a single-tile kong: one row tile, meld slots L - 2..L and the row's last
+// tile in the slots; it moves that tile.
+WatchedMeldNeeds WatchedSingleKongNeeds(const TableModel& table, int side);
 // The meld can move: not refused, in the slots, and every image it moves lies on the wall.
 bool WatchedMeldFits(const WatchedMeldNeeds& needs);
 // Any seat's chi or peng in the watch view, on WatchedChiPengNeeds' rule, moved as MeldChiPeng's.

@@ -573,6 +573,42 @@ TEST(TableMoves, TheWatchViewsMelds) {
   }
 }
 
+// A single-tile kong in the watch view takes the row's last tile; the display checks that tile's
+// image before the stack or peng rule of WatchedSingleKong runs.
+TEST(TableMoves, TheWatchViewsSingleKongNeedsTheRowsLastTile) {
+  struct Row {
+    const char* name;
+    int side;
+    int16_t meld;
+    int first, count;
+    bool off_wall;               // the row's last tile has no image
+    bool fits;
+    std::optional<int> outside;  // the slot the needs name outside the 18
+    std::vector<int16_t> images;
+  } rows[] = {
+      {"the row's last tile", 1, 4, 4, 6, false, true, {}, {19}},
+      {"the watched seat's one-tile row", 0, 7, 4, 1, false, true, {}, {14}},
+      {"an empty row", 2, 4, 4, 0, false, false, {}, {}},
+      {"a meld slot past 17", 3, 18, 4, 6, false, false, 18, {}},
+      {"the row's last below slot 0", 1, 4, -3, 1, false, false, -3, {}},
+      {"the row's last past slot 17", 2, 4, 15, 4, false, false, 18, {}},
+      {"the last tile without an image", 3, 4, 4, 6, true, false, {}, {-1}},
+      {"no such seat", 4, 4, 4, 6, false, false, {}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TableModel t;
+    SeatRecord& s = t.SeatTable[r.side % kSeats];
+    s = Seat(r.count, r.meld);
+    s.FirstConcealed = static_cast<int16_t>(r.first);
+    if (r.off_wall) s.Slots[r.first + r.count - 1].Image = -1;
+    const WatchedMeldNeeds needs = WatchedSingleKongNeeds(t, r.side);
+    EXPECT_EQ(WatchedMeldFits(needs), r.fits);
+    EXPECT_EQ(needs.outside, r.outside);
+    EXPECT_EQ(std::vector<int16_t>(needs.images.begin(), needs.images.begin() + needs.count), r.images);
+  }
+}
+
 TEST(TableMoves, TheLocalRowClosesUpAfterItsOwnClaims) {
   enum class Claim { Chi, Peng, ExposedKong, ConcealedKong, SingleKong };
   struct Row {
