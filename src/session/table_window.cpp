@@ -139,9 +139,9 @@ void FailStartup(Client& c) {
 }
 
 void Form_Load(Client& c, const QString& commandLine) {
-  // Qt splits a large fill or picture conversion over a thread per core. The table's repaints gain
-  // nothing from that, and every split left eight idle threads, each with its stack and malloc
-  // arena, for half a minute; one helper thread does the same work.
+  // Qt splits a large fill or picture conversion over up to a thread per core. The table's repaints
+  // gain nothing from that, and each split left those threads idle for half a minute, each with its
+  // stack and malloc arena; one helper thread does the same work.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
   ResetRings(c);
   if (c.platform.instance && !c.platform.instance->Acquire()) {
